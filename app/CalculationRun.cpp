@@ -1,0 +1,70 @@
+#include "app/CalculationRun.h"
+
+#include "pell/UPell.h"
+#include "platform/Extended.h"
+#include "platform/Messages.h"
+#include "platform/StrToInt.h"
+
+namespace {
+
+// A line is flushed as soon as it is longer than this.
+constexpr std::size_t kFractionLineLength = 60;
+
+// √D = [a0; a1, a2, ...] up to the end of the first period, in 32-bit
+// integers: for 0 <= D <= 2147483647, P <= a0 <= 46340 and t·Q <= a0 + P, so
+// nothing leaves 32 bits. A negative D raises EInvalidOp at the square root.
+void ListContinuedFraction(TStrings& items, Integer d) {
+  const auto a0 = static_cast<Integer>(ExtTrunc(ExtSqrt(static_cast<Extended>(d) + 0.01L)));
+  std::string line = "[";
+  line += std::to_string(a0);
+  line += ", ";
+  Integer p = a0;
+  Integer q = d - a0 * a0;
+  Integer term = a0;
+  Integer count = 0;
+  if (q > 0) {
+    // The first term equal to 2·a0 closes the period.
+    while (term != 2 * a0) {
+      term = (a0 + p) / q;
+      line += std::to_string(term);
+      line += "; ";
+      ++count;
+      if (line.size() > kFractionLineLength) {
+        items.Add(line);
+        line.clear();
+      }
+      p = term * q - p;
+      q = (d - p * p) / q;
+    }
+  }
+  line += ']';
+  items.Add(line);
+  items.Add(std::string(texts::kPeriodLength) + std::to_string(count));
+}
+
+// D <= 1 and the perfect squares have no solution.
+bool HasSolution(Int64 d) {
+  if (d <= 1) return false;
+  const Int64 root = ExtRound(ExtSqrt(static_cast<Extended>(d)));
+  return root * root != d;
+}
+
+}  // namespace
+
+void RunCalculation(TCalculationWindow& window) {
+  TStrings& items = window.Items();
+  items.Clear();
+  const Integer value = StrToInt(window.InputText());
+  const Int64 d = value;
+  // The field is read again for the header, as typed.
+  items.Add(std::string(texts::kDHeader) + window.InputText());
+  items.Add("");
+  items.Add(texts::kContinuedFraction);
+  ListContinuedFraction(items, value);
+  items.Add("");
+  if (HasSolution(d)) {
+    ShowSolution(items, d);
+  } else {
+    items.Add(texts::kNoSolution);
+  }
+}

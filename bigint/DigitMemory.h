@@ -1,0 +1,24 @@
+// Memory for the element arrays of TInteger.
+//
+// The Pell solver keeps every convergent: up to some 900 MB of elements built
+// in one run, one array after the other. Taken from fresh 4 KiB pages, most of
+// that run's time goes to page faults, so arrays of more than a few KiB are
+// carved from large regions that ask the kernel for transparent huge pages
+// (2 MiB each), and freed regions are kept for the next run.
+//
+// Not thread-safe: the system calculates on one thread.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/Types.h"
+
+namespace digit_memory {
+
+// Room for count elements, uninitialized. Exhausted memory raises std::bad_alloc.
+Int64* Allocate(std::size_t count);
+
+// Gives back what Allocate(count) returned, with the same count.
+void Release(Int64* elements, std::size_t count) noexcept;
+
+}  // namespace digit_memory

@@ -1,0 +1,116 @@
+// Multiplication and comparison.
+#include <cstdint>
+
+#include "bigint/UBigInteger.h"
+
+namespace {
+
+std::uint64_t Magnitude(Int64 value) {
+  return value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// +1, 0 or -1 as the magnitude held in a is greater than, equal to or less
+// than that in b; both are normalized element arrays.
+Integer CompareElements(const Int64* a, std::size_t aLength, const Int64* b, std::size_t bLength) {
+  if (aLength != bLength) return aLength > bLength ? 1 : -1;
+  for (std::size_t i = aLength; i-- > 0;) {
+    if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TInteger::Multiply(const TInteger& other) {
+  // The operands are only read until the product is moved in, so other may be
+  // self (squaring in place). The rows run over self and the columns over
+  // other: in the solver self is a short partial quotient, other a long convergent.
+  const std::size_t selfLength = Digits.Length();
+  const std::size_t otherLength = other.Digits.Length();
+  const Integer productSign = Sign * other.Sign;
+  // One element more than the longest possible product.
+  TDigits work = TDigits::Zeros(selfLength + otherLength + 1);
+  Int64* column = work.Data();
+  const Int64* multiplier = Digits.Data();
+  const Int64* multiplicand = other.Digits.Data();
+
+  // Carrying is deferred: a column sum grows by at most 81 per row, so it
+  // stays below 2^48, where it would have to be reduced, for fewer than
+  // 3.4e12 rows - more than any array in memory. Every column is therefore
+  // carried once, in the final pass.
+  for (std::size_t i = 0; i < selfLength; ++i) {
+    const Int64 factor = multiplier[i];
+    if (factor == 0) continue;  // the row adds nothing
+    Int64* row = column + i;
+    for (std::size_t j = 0; j < otherLength; ++j) row[j] += multiplicand[j] * factor;
+  }
+
+  // Final carry pass.
+  constexpr Int64 radix = DefaultRadix;
+  const std::size_t top = work.Length() - 1;
+  Int64 carry = 0;
+  for (std::size_t i = 0; i < top; ++i) {
+    const Int64 sum = column[i] + carry;
+    carry = sum / radix;
+    column[i] = sum - carry * radix;
+  }
+  column[top] = carry;
+
+  Digits.Swap(work);
+  Sign = productSign;
+  Normalize();
+}
+
+void TInteger::MultiplyInt64(Int64 value) {
+  const std::uint64_t magnitude = Magnitude(value);
+  if (magnitude >= (std::uint64_t{1} << 32)) {
+    TInteger multiplier;
+    multiplier.AssignInt64(value);
+    Multiply(multiplier);
+    return;
+  }
+  // One pass over self's own elements: with m < 2^32, element·m + carry < 10·m
+  // and the carry stays below m, which has at most 10 decimal digits.
+  constexpr Int64 radix = DefaultRadix;
+  const auto factor = static_cast<Int64>(magnitude);
+  const std::size_t length = Digits.Length();
+  Int64 carry = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const Int64 product = Digits[i] * factor + carry;
+    carry = product / radix;
+    Digits[i] = product - carry * radix;
+  }
+  if (carry != 0) {
+    Digits.SetLength(length + 11 / DigitsPerElement() + 1);
+    for (std::size_t i = length; carry > 0; ++i) {
+      const Int64 rest = carry;
+      carry = rest / radix;
+      Digits[i] = rest - carry * radix;
+    }
+  }
+  if (value < 0) Negate();
+  Normalize();
+}
+
+Integer TInteger::CompareMagnitude(const TInteger& other) const {
+  if (Sign == 0 && other.Sign == 0) return 0;
+  return CompareElements(Digits.Data(), Digits.Length(), other.Digits.Data(),
+                         other.Digits.Length());
+}
+
+Integer TInteger::CompareInt64(Int64 value) const {
+  const Integer valueSign = value < 0 ? -1 : (value > 0 ? 1 : 0);
+  if (valueSign > Sign) return -1;
+  if (valueSign < Sign) return 1;
+  if (Sign == 0) return 0;
+  // The value's digits in a local array, as AssignInt64 would lay them out.
+  Int64 digits[20];
+  std::size_t count = 0;
+  std::uint64_t magnitude = Magnitude(value);
+  do {
+    digits[count++] = static_cast<Int64>(magnitude % DefaultRadix);
+    magnitude /= DefaultRadix;
+  } while (magnitude != 0);
+  const Integer order = CompareElements(Digits.Data(), Digits.Length(), digits, count);
+  return Sign > 0 ? order : -order;
+}

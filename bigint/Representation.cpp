@@ -1,0 +1,81 @@
+// Creating, normalizing, negating and assigning integers.
+#include <cstdint>
+
+#include "bigint/UBigInteger.h"
+
+namespace {
+
+// |value| without overflow: the magnitude of INT64_MIN, 2^63, has no signed form.
+std::uint64_t Magnitude(Int64 value) {
+  return value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+TInteger::TInteger() : Radix(DefaultRadix) { SetZero(); }
+
+void TInteger::SetZero() {
+  Digits.SetLength(1);
+  Sign = 0;
+  Digits[0] = 0;
+}
+
+Boolean TInteger::IsZero() const { return Digits[Digits.Length() - 1] == 0; }
+
+void TInteger::Normalize() {
+  if (Digits.Length() == 0) {
+    SetZero();
+    return;
+  }
+  std::size_t top = Digits.Length() - 1;
+  while (top > 0 && Digits[top] == 0) --top;
+  if (top < Digits.Length() - 1) Digits.SetLength(top + 1);
+  if (top == 0 && Digits[0] == 0) Sign = 0;
+}
+
+void TInteger::Negate() { Sign = -Sign; }
+
+Integer TInteger::DigitsPerElement() const {
+  // Every object has the default radix; there is no other case.
+  return DefaultDigitsPerElement;
+}
+
+void TInteger::Assign(const TInteger& source) {
+  // Both objects have the same Radix, so only elements and Sign are copied.
+  Digits.CopyFrom(source.Digits.Data(), source.Digits.Length());
+  Sign = source.Sign;
+  Normalize();
+}
+
+void TInteger::AssignInt64(Int64 value) {
+  std::uint64_t magnitude = Magnitude(value);
+  if (magnitude < static_cast<std::uint64_t>(Radix)) {
+    AssignSmall(value);
+    return;
+  }
+  // The 19 digits of the largest magnitude fit in 20 elements.
+  Digits.SetLength(20);
+  std::size_t count = 0;
+  do {
+    Digits[count++] = static_cast<Int64>(magnitude % static_cast<std::uint64_t>(Radix));
+    magnitude /= static_cast<std::uint64_t>(Radix);
+  } while (magnitude != 0);
+  Sign = value < 0 ? -1 : 1;
+  Digits.SetLength(count);
+  Normalize();
+}
+
+void TInteger::AssignSmall(Int64 value) {
+  const std::uint64_t magnitude = Magnitude(value);
+  if (magnitude >= static_cast<std::uint64_t>(Radix)) {
+    AssignInt64(value);
+    return;
+  }
+  if (value == 0) {
+    SetZero();
+    return;
+  }
+  Sign = value < 0 ? -1 : 1;
+  Digits.SetLength(1);
+  Digits[0] = static_cast<Int64>(magnitude);
+}

@@ -1,0 +1,97 @@
+// Signed integers of unlimited size, one decimal digit per 64-bit element.
+//
+// Every operation stores its result in the object it is called on and leaves
+// its operands unchanged; an operand may be that very object (a.Add(a)
+// doubles, a.Subtract(a) gives zero, a.Multiply(a) squares). Between
+// operations every object is normalized: at least one element, every element
+// in 0 ... 9, a nonzero top element unless there is only one, and Sign 0
+// exactly for zero, which is the single element 0.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/Types.h"
+
+inline constexpr Integer DefaultRadix = 10;
+inline constexpr Integer DefaultDigitsPerElement = 1;
+
+// A growable array of Int64, least significant element first. Growing keeps
+// the elements and fills the new ones with 0. An array belongs to exactly one
+// integer: it can be moved, never shared or implicitly copied.
+class TDigits {
+ public:
+  TDigits() = default;
+  TDigits(const TDigits&) = delete;
+  TDigits& operator=(const TDigits&) = delete;
+  TDigits(TDigits&& other) noexcept { Swap(other); }
+  TDigits& operator=(TDigits&& other) noexcept;
+  ~TDigits();
+
+  std::size_t Length() const { return length_; }
+  // Keeps the elements below count and sets every new element to 0.
+  void SetLength(std::size_t count);
+  // Makes the array a copy of count elements (Assign).
+  void CopyFrom(const Int64* elements, std::size_t count);
+  // An array of count zero elements with room for exactly that many.
+  static TDigits Zeros(std::size_t count);
+  void Swap(TDigits& other) noexcept;
+
+  Int64& operator[](std::size_t index) { return data_[index]; }
+  Int64 operator[](std::size_t index) const { return data_[index]; }
+  Int64* Data() { return data_; }
+  const Int64* Data() const { return data_; }
+
+ private:
+  void Reallocate(std::size_t capacity);
+
+  Int64* data_ = nullptr;
+  std::size_t length_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+class TInteger {
+ public:
+  // Create: Radix from DefaultRadix, value 0.
+  TInteger();
+  TInteger(const TInteger&) = delete;
+  TInteger& operator=(const TInteger&) = delete;
+
+  // Representation.
+  void SetZero();
+  // True exactly when the top element is 0 (on a normalized object: the value is 0).
+  Boolean IsZero() const;
+  void Normalize();
+  void Negate();
+  Integer DigitsPerElement() const;
+  void Assign(const TInteger& source);
+  void AssignInt64(Int64 value);
+  void AssignSmall(Int64 value);
+
+  // Decimal text: "-" before a negative value, no leading zeros, "0" for zero.
+  std::string ToDecimalString();
+
+  // Addition and subtraction.
+  void Add(const TInteger& other);
+  void AddMagnitudes(const TInteger& other);
+  void SubtractMagnitudes(const TInteger& other);
+  void Subtract(const TInteger& other);
+  void AddInt64(Int64 value);
+
+  // Multiplication and comparison.
+  void Multiply(const TInteger& other);
+  void MultiplyInt64(Int64 value);
+  Integer CompareMagnitude(const TInteger& other) const;
+  Integer CompareInt64(Int64 value) const;
+
+  Integer Sign = 0;
+  TDigits Digits;
+  Integer Radix;
+
+ private:
+  // self := self + (otherSign × magnitude of other); Add and Subtract differ
+  // only in the sign they give the operand, so the operand is never negated.
+  void AddSigned(const TInteger& other, Integer otherSign);
+  void AddMagnitudesOf(const TInteger& other);
+  void SubtractMagnitudesOf(const TInteger& other, Integer otherSign);
+};

@@ -1,0 +1,94 @@
+// TPell: the continued fraction of √D, its period, and the convergents.
+#include <cstdint>
+
+#include "pell/UPell.h"
+#include "platform/Extended.h"
+
+Integer TPell::Solve(Int64 d) {
+  if (d <= 0) return -1;
+  // Above 2147483647, a(0) exceeds 46340 and its square no longer fits the
+  // 32-bit product of the expansion; such D are not solved. The test comes
+  // before any arithmetic on D, and like D <= 0 it stores nothing.
+  if (d > INT32_MAX) return -1;
+  D = d;
+  // Elements already there keep their values; those above a run's period are never read.
+  Terms.resize(MaxTerms);
+  const Integer period = Expand();
+  Period = period;
+  return period;
+}
+
+Integer TPell::Expand() {
+  // Working arrays P(i) and Q(i), released on return and when an exception passes.
+  std::vector<Int64> p(Terms.size());
+  std::vector<Int64> q(Terms.size());
+
+  // Stage 1: the first two partial quotients in 80-bit extended precision.
+  // s is kept in Extended; with a 53-bit significand a(1) comes out wrong for
+  // many large D. For a(0)² + 1 with a(0) >= 41441 the quotient may fall just
+  // below 2·a(0) and truncate to 2·a(0) - 1; the expansion below then passes
+  // through a(2) = 0 and still ends with the right convergent.
+  const Extended s = ExtSqrt(static_cast<Extended>(D));
+  const auto a0 = static_cast<Integer>(ExtTrunc(s));
+  Terms[0] = a0;
+  // A perfect square makes s - a(0) zero: EZeroDivide.
+  Terms[1] = static_cast<Integer>(ExtTrunc(ExtDivide(1.0L, s - static_cast<Extended>(a0))));
+
+  // Stage 2: the expansion in 64-bit integers until a(i) = 2·a(0) closes the period.
+  p[1] = a0;
+  q[1] = D - static_cast<Int64>(a0 * a0);  // a(0) <= 46340: the 32-bit square is exact
+  const Integer periodEnd = 2 * a0;
+  const auto last = static_cast<Integer>(Terms.size()) - 1;
+  Integer i = 2;
+  if (Terms[1] != periodEnd) {
+    for (;;) {
+      p[i] = static_cast<Int64>(Terms[i - 1]) * q[i - 1] - p[i - 1];
+      q[i] = (D - p[i] * p[i]) / q[i - 1];  // exact
+      Terms[i] = static_cast<Integer>((a0 + p[i]) / q[i]);
+      ++i;
+      if (Terms[i - 1] == periodEnd || i > last) break;
+    }
+  }
+  if (Terms[i - 1] != periodEnd) return -1;  // no period end among Terms[1] ... Terms[7499]
+
+  const Integer period = i - 1;
+  BuildConvergents(period);
+  return period;
+}
+
+// Stage 3: p(j) = a(j)·p(j-1) + p(j-2), q(j) = a(j)·q(j-1) + q(j-2) up to
+// k = r - 1 for an even period r and k = 2r - 1 for an odd one, where
+// (p(k), q(k)) is the fundamental solution. Every convergent is kept.
+void TPell::BuildConvergents(Integer period) {
+  Numerators.clear();
+  Denominators.clear();
+  const Integer k = period % 2 == 1 ? 2 * period - 1 : period - 1;
+  Numerators.resize(static_cast<std::size_t>(k) + 1);
+  Denominators.resize(static_cast<std::size_t>(k) + 1);
+  for (Integer n = 0; n <= k; ++n) {
+    Numerators[n] = std::make_unique<TInteger>();
+    Denominators[n] = std::make_unique<TInteger>();
+  }
+
+  Numerators[0]->AssignInt64(Terms[0]);
+  Denominators[0]->AssignInt64(1);
+  Numerators[1]->AssignInt64(Terms[1]);
+  Numerators[1]->Multiply(*Numerators[0]);
+  Numerators[1]->AddInt64(1);
+  Denominators[1]->AssignInt64(Terms[1]);
+  Denominators[1]->Multiply(*Denominators[0]);
+
+  for (Integer j = 2; j <= k; ++j) {
+    // From a(1) on the expansion repeats a(1) ... a(r).
+    const Integer m = j <= period ? j : (j - 1) % period + 1;
+    Numerators[j]->AssignInt64(Terms[m]);
+    Numerators[j]->Multiply(*Numerators[j - 1]);
+    Numerators[j]->Add(*Numerators[j - 2]);
+    Denominators[j]->AssignInt64(Terms[m]);
+    Denominators[j]->Multiply(*Denominators[j - 1]);
+    Denominators[j]->Add(*Denominators[j - 2]);
+  }
+
+  SolutionX->Assign(*Numerators[k]);
+  SolutionY->Assign(*Denominators[k]);
+}

@@ -1,0 +1,83 @@
+// ShowSolution: solve, verify exactly, and list the digits in lines of 50.
+#include <string_view>
+
+#include "pell/UPell.h"
+#include "platform/Messages.h"
+
+std::unique_ptr<TInteger> SolutionX;
+std::unique_ptr<TInteger> SolutionY;
+std::unique_ptr<TPell> Solver;
+std::unique_ptr<TInteger> CheckX;
+std::unique_ptr<TInteger> CheckY;
+
+namespace {
+
+constexpr std::size_t kGroupDigits = 10;
+constexpr std::size_t kGroupsPerLine = 5;
+constexpr std::size_t kLineDigits = kGroupDigits * kGroupsPerLine;
+
+// "  " and five groups of ten joined by single spaces; a group beyond the
+// digits is empty but keeps its separator, so k digits make k + 6 characters.
+std::string DigitLine(std::string_view digits) {
+  std::string line = "  ";
+  line.reserve(kLineDigits + 6);
+  for (std::size_t group = 0; group < kGroupsPerLine; ++group) {
+    if (group > 0) line += ' ';
+    const std::size_t start = group * kGroupDigits;
+    if (start < digits.size()) line.append(digits.substr(start, kGroupDigits));
+  }
+  return line;
+}
+
+// Frees the five objects in the order they were created, however the call ends.
+struct UnitVariables {
+  ~UnitVariables() {
+    SolutionX.reset();
+    SolutionY.reset();
+    Solver.reset();
+    CheckX.reset();
+    CheckY.reset();
+  }
+};
+
+}  // namespace
+
+void ShowSolution(TStrings& items, Int64 d) {
+  const auto AddDigitLines = [&items](std::string_view digits) {
+    while (digits.size() > kLineDigits) {
+      items.Add(DigitLine(digits.substr(0, kLineDigits)));
+      digits.remove_prefix(kLineDigits);
+    }
+    if (!digits.empty()) items.Add(DigitLine(digits));
+  };
+
+  const UnitVariables freeOnExit;
+  SolutionX = std::make_unique<TInteger>();
+  SolutionY = std::make_unique<TInteger>();
+  Solver = std::make_unique<TPell>();
+  CheckX = std::make_unique<TInteger>();
+  CheckY = std::make_unique<TInteger>();
+
+  if (Solver->Solve(d) < 1) {
+    items.Add(texts::kNoSolution);
+    return;
+  }
+
+  // x² - D·y² = 1, exactly.
+  CheckX->Assign(*SolutionX);
+  CheckY->Assign(*SolutionY);
+  CheckX->Multiply(*CheckX);
+  CheckY->Multiply(*CheckY);
+  CheckY->MultiplyInt64(d);
+  CheckX->Subtract(*CheckY);
+  if (CheckX->CompareInt64(1) != 0) {
+    items.Add(texts::kNoSolution);
+    return;
+  }
+
+  items.Add(texts::kSmallestSolution);
+  items.Add(texts::kXLabel);
+  AddDigitLines(SolutionX->ToDecimalString());
+  items.Add(texts::kYLabel);
+  AddDigitLines(SolutionY->ToDecimalString());
+}

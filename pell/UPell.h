@@ -1,0 +1,49 @@
+// The Pell equation x² - D·y² = 1: the solver and the listing of its solution.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "bigint/UBigInteger.h"
+#include "platform/Strings.h"
+#include "platform/Types.h"
+
+// The length of Terms and of the working arrays; the period end is searched
+// among Terms[1] ... Terms[MaxTerms - 1], so the longest period accepted is 7499.
+inline constexpr Integer MaxTerms = 7500;
+
+// Expands √D into its continued fraction, finds the end of the first period
+// and builds the convergent that is the fundamental solution.
+class TPell {
+ public:
+  // The period length r (1 ... 7499) with x in SolutionX and y in SolutionY,
+  // or -1: for D <= 0, D above 2147483647, or a period of 7500 or more.
+  // A perfect square raises EZeroDivide. SolutionX and SolutionY must exist.
+  Integer Solve(Int64 d);
+
+  Int64 D = 0;
+  // Terms[i] holds the partial quotient a(i).
+  std::vector<Integer> Terms;
+  // The result of the last run that passed the first test.
+  Integer Period = 0;
+  // p(0) ... p(k) and q(0) ... q(k) of the last run that found the period.
+  std::vector<std::unique_ptr<TInteger>> Numerators;
+  std::vector<std::unique_ptr<TInteger>> Denominators;
+
+ private:
+  Integer Expand();
+  void BuildConvergents(Integer period);
+};
+
+// The unit's variables: live objects only during one call of ShowSolution.
+// The solver writes x and y into SolutionX and SolutionY.
+extern std::unique_ptr<TInteger> SolutionX;
+extern std::unique_ptr<TInteger> SolutionY;
+extern std::unique_ptr<TPell> Solver;
+extern std::unique_ptr<TInteger> CheckX;
+extern std::unique_ptr<TInteger> CheckY;
+
+// Solves x² - D·y² = 1 for D > 1 that is not a perfect square, verifies the
+// pair exactly and appends it to items in lines of 50 digits; appends
+// "keine Lösung" when the solver fails or the pair does not satisfy the equation.
+void ShowSolution(TStrings& items, Int64 d);
