@@ -1,6 +1,7 @@
 // Signed addition and subtraction over two magnitude steps.
 #include <algorithm>
 
+#include "bigint/Carry.h"
 #include "bigint/UBigInteger.h"
 
 void TInteger::Add(const TInteger& other) { AddSigned(other, other.Sign); }
@@ -44,29 +45,25 @@ void TInteger::AddMagnitudesOf(const TInteger& other) {
   const Int64* addend = other.Digits.Data();
 
   // A column is at most 9 + 9 + 1, so the carry is 0 or 1.
-  constexpr Int64 radix = DefaultRadix;
-  Int64 carry = 0;
-  std::size_t i = 0;
+  std::uint64_t carry = 0;
   // Where both operands have elements.
-  for (; i < common; ++i) {
-    const Int64 column = sum[i] + addend[i] + carry;
-    carry = column >= radix;
-    sum[i] = column - carry * radix;
-  }
+  carry = carry::Propagate(sum, common, carry, [=](std::size_t i) {
+    return static_cast<std::uint64_t>(sum[i] + addend[i]);
+  });
   // Only other has elements left: copy them in while carrying.
-  for (; i < otherLength; ++i) {
-    const Int64 column = addend[i] + carry;
-    carry = column >= radix;
-    sum[i] = column - carry * radix;
+  if (otherLength > common) {
+    carry = carry::Propagate(sum + common, otherLength - common, carry, [=](std::size_t i) {
+      return static_cast<std::uint64_t>(addend[common + i]);
+    });
   }
   // Only self has elements left: they change only while a carry runs.
-  for (; i < selfLength && carry != 0; ++i) {
-    const Int64 column = sum[i] + carry;
-    carry = column >= radix;
-    sum[i] = column - carry * radix;
+  for (std::size_t i = common; i < selfLength && carry != 0; ++i) {
+    const std::uint64_t column = static_cast<std::uint64_t>(sum[i]) + carry;
+    carry = column / DefaultRadix;
+    sum[i] = static_cast<Int64>(column - carry * DefaultRadix);
   }
   // The final carry goes into the element added above (0 if the carry died out).
-  sum[longer] = carry;
+  sum[longer] = static_cast<Int64>(carry);
   Normalize();
 }
 

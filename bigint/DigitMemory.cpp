@@ -31,9 +31,6 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Regions are aligned to their own size, so an array finds its region by masking.
 constexpr std::size_t kRegionBytes = std::size_t{32} << 20;
-// Small arrays come and go by the thousand (temporaries, 64-bit values) and
-// are best served by the ordinary heap.
-constexpr std::size_t kSmallBytes = 4096;
 // Arrays of more than this get a mapping of their own.
 constexpr std::size_t kLargeBytes = kRegionBytes / 4;
 // Free regions kept mapped for the next run (1 GiB), beyond what one large run needs.
@@ -117,7 +114,6 @@ RegionPool& Pool() {
 Int64* Allocate(std::size_t count) {
   if (count > (SIZE_MAX - kHugePage) / sizeof(Int64)) throw std::bad_alloc();
   const std::size_t bytes = RoundUp(count * sizeof(Int64), 64);
-  if (bytes <= kSmallBytes) return new Int64[count];
   if (bytes > kLargeBytes) return static_cast<Int64*>(MapAligned(RoundUp(bytes, kHugePage), kHugePage));
   return static_cast<Int64*>(Pool().Allocate(bytes));
 }
@@ -125,9 +121,7 @@ Int64* Allocate(std::size_t count) {
 void Release(Int64* elements, std::size_t count) noexcept {
   if (elements == nullptr) return;
   const std::size_t bytes = RoundUp(count * sizeof(Int64), 64);
-  if (bytes <= kSmallBytes) {
-    delete[] elements;
-  } else if (bytes > kLargeBytes) {
+  if (bytes > kLargeBytes) {
     munmap(elements, RoundUp(bytes, kHugePage));
   } else {
     Pool().Release(elements);

@@ -2,9 +2,11 @@
 //
 // The Pell solver keeps every convergent: up to some 900 MB of elements built
 // in one run, one array after the other. Taken from fresh 4 KiB pages, most of
-// that run's time goes to page faults, so arrays of more than a few KiB are
-// carved from large regions that ask the kernel for transparent huge pages
-// (2 MiB each), and freed regions are kept for the next run.
+// that run's time goes to page faults. So arrays are carved one after the
+// other from large regions that ask the kernel for transparent huge pages
+// (2 MiB each). A region is reused once every array in it is released, which
+// happens at the latest when a calculation ends, and freed regions are kept
+// mapped for the next calculation.
 //
 // Not thread-safe: the system calculates on one thread.
 #pragma once

@@ -6,24 +6,56 @@
 #include "bigint/UBigInteger.h"
 
 TDigits& TDigits::operator=(TDigits&& other) noexcept {
-  TDigits released(std::move(other));
-  Swap(released);
+  if (&other != this) {
+    ReleaseStorage();
+    TakeFrom(other);
+  }
   return *this;
 }
 
-TDigits::~TDigits() { digit_memory::Release(data_, capacity_); }
+TDigits::~TDigits() { ReleaseStorage(); }
+
+void TDigits::ReleaseStorage() noexcept {
+  if (!IsInline()) digit_memory::Release(data_, capacity_);
+  data_ = inline_;
+  length_ = 0;
+  capacity_ = kInlineCapacity;
+}
+
+void TDigits::TakeFrom(TDigits& other) noexcept {
+  if (other.IsInline()) {
+    std::copy(other.inline_, other.inline_ + other.length_, inline_);
+    data_ = inline_;
+    capacity_ = kInlineCapacity;
+  } else {
+    data_ = other.data_;
+    capacity_ = other.capacity_;
+    other.data_ = other.inline_;
+    other.capacity_ = kInlineCapacity;
+  }
+  length_ = other.length_;
+  other.length_ = 0;
+}
 
 void TDigits::Swap(TDigits& other) noexcept {
-  std::swap(data_, other.data_);
-  std::swap(length_, other.length_);
-  std::swap(capacity_, other.capacity_);
+  if (!IsInline() && !other.IsInline()) {
+    std::swap(data_, other.data_);
+    std::swap(length_, other.length_);
+    std::swap(capacity_, other.capacity_);
+    return;
+  }
+  TDigits held(std::move(other));
+  other = std::move(*this);
+  *this = std::move(held);
 }
 
 void TDigits::Reallocate(std::size_t capacity) {
   Int64* elements = digit_memory::Allocate(capacity);
   if (length_ > 0) std::memcpy(elements, data_, length_ * sizeof(Int64));
-  digit_memory::Release(data_, capacity_);
+  const std::size_t length = length_;
+  ReleaseStorage();
   data_ = elements;
+  length_ = length;
   capacity_ = capacity;
 }
 
@@ -48,7 +80,7 @@ void TDigits::CopyFrom(const Int64* elements, std::size_t count) {
 
 TDigits TDigits::Zeros(std::size_t count) {
   TDigits zeros;
-  zeros.Reallocate(count);
+  if (count > kInlineCapacity) zeros.Reallocate(count);
   zeros.SetLength(count);
   return zeros;
 }

@@ -1,6 +1,7 @@
 // Multiplication and comparison.
 #include <cstdint>
 
+#include "bigint/Carry.h"
 #include "bigint/UBigInteger.h"
 
 namespace {
@@ -34,27 +35,28 @@ void TInteger::Multiply(const TInteger& other) {
   const Int64* multiplier = Digits.Data();
   const Int64* multiplicand = other.Digits.Data();
 
-  // Carrying is deferred: a column sum grows by at most 81 per row, so it
-  // stays below 2^48, where it would have to be reduced, for fewer than
-  // 3.4e12 rows - more than any array in memory. Every column is therefore
-  // carried once, in the final pass.
-  for (std::size_t i = 0; i < selfLength; ++i) {
-    const Int64 factor = multiplier[i];
-    if (factor == 0) continue;  // the row adds nothing
-    Int64* row = column + i;
-    for (std::size_t j = 0; j < otherLength; ++j) row[j] += multiplicand[j] * factor;
+  if (selfLength == 1) {
+    // A single row: its columns are carried as they are formed.
+    const auto factor = static_cast<std::uint64_t>(multiplier[0]);
+    column[otherLength] = static_cast<Int64>(carry::Propagate(
+        column, otherLength, 0,
+        [=](std::size_t j) { return static_cast<std::uint64_t>(multiplicand[j]) * factor; }));
+  } else {
+    // Carrying is deferred: a column sum grows by at most 81 per row, so it
+    // stays below 2^48, where it would have to be reduced, for fewer than
+    // 3.4e12 rows - more than any array in memory. Every column is therefore
+    // carried once, in the final pass.
+    for (std::size_t i = 0; i < selfLength; ++i) {
+      const Int64 factor = multiplier[i];
+      if (factor == 0) continue;  // the row adds nothing
+      Int64* row = column + i;
+      for (std::size_t j = 0; j < otherLength; ++j) row[j] += multiplicand[j] * factor;
+    }
+    // Final carry pass; the top element takes the last carry (0 for normalized operands).
+    const std::size_t top = work.Length() - 1;
+    column[top] = static_cast<Int64>(carry::Propagate(
+        column, top, 0, [=](std::size_t i) { return static_cast<std::uint64_t>(column[i]); }));
   }
-
-  // Final carry pass.
-  constexpr Int64 radix = DefaultRadix;
-  const std::size_t top = work.Length() - 1;
-  Int64 carry = 0;
-  for (std::size_t i = 0; i < top; ++i) {
-    const Int64 sum = column[i] + carry;
-    carry = sum / radix;
-    column[i] = sum - carry * radix;
-  }
-  column[top] = carry;
 
   Digits.Swap(work);
   Sign = productSign;
@@ -69,23 +71,19 @@ void TInteger::MultiplyInt64(Int64 value) {
     Multiply(multiplier);
     return;
   }
-  // One pass over self's own elements: with m < 2^32, element·m + carry < 10·m
-  // and the carry stays below m, which has at most 10 decimal digits.
-  constexpr Int64 radix = DefaultRadix;
-  const auto factor = static_cast<Int64>(magnitude);
+  // One pass over self's own elements: with m < 2^32 every column
+  // element·m is below 2^48, and the carry left after the last element is
+  // below m, which has at most 10 decimal digits.
+  Int64* digits = Digits.Data();
   const std::size_t length = Digits.Length();
-  Int64 carry = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const Int64 product = Digits[i] * factor + carry;
-    carry = product / radix;
-    Digits[i] = product - carry * radix;
-  }
+  std::uint64_t carry = carry::Propagate(digits, length, 0, [=](std::size_t i) {
+    return static_cast<std::uint64_t>(digits[i]) * magnitude;
+  });
   if (carry != 0) {
     Digits.SetLength(length + 11 / DigitsPerElement() + 1);
     for (std::size_t i = length; carry > 0; ++i) {
-      const Int64 rest = carry;
-      carry = rest / radix;
-      Digits[i] = rest - carry * radix;
+      Digits[i] = static_cast<Int64>(carry % DefaultRadix);
+      carry /= DefaultRadix;
     }
   }
   if (value < 0) Negate();

@@ -18,13 +18,15 @@ inline constexpr Integer DefaultDigitsPerElement = 1;
 
 // A growable array of Int64, least significant element first. Growing keeps
 // the elements and fills the new ones with 0. An array belongs to exactly one
-// integer: it can be moved, never shared or implicitly copied.
+// integer: it can be moved, never shared or implicitly copied. Up to 20
+// elements, all that a 64-bit value needs, live inside the object itself, so
+// that creating integers and setting them from machine values allocates nothing.
 class TDigits {
  public:
   TDigits() = default;
   TDigits(const TDigits&) = delete;
   TDigits& operator=(const TDigits&) = delete;
-  TDigits(TDigits&& other) noexcept { Swap(other); }
+  TDigits(TDigits&& other) noexcept { TakeFrom(other); }
   TDigits& operator=(TDigits&& other) noexcept;
   ~TDigits();
 
@@ -43,11 +45,18 @@ class TDigits {
   const Int64* Data() const { return data_; }
 
  private:
-  void Reallocate(std::size_t capacity);
+  static constexpr std::size_t kInlineCapacity = 20;
 
-  Int64* data_ = nullptr;
+  bool IsInline() const { return data_ == inline_; }
+  void Reallocate(std::size_t capacity);
+  // Takes other's elements; other is left empty.
+  void TakeFrom(TDigits& other) noexcept;
+  void ReleaseStorage() noexcept;
+
+  Int64* data_ = inline_;
   std::size_t length_ = 0;
-  std::size_t capacity_ = 0;
+  std::size_t capacity_ = kInlineCapacity;
+  Int64 inline_[kInlineCapacity];
 };
 
 class TInteger {

@@ -1,0 +1,45 @@
+// The carry pass shared by multiplication and addition (internal to bigint/).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bigint/UBigInteger.h"
+
+namespace carry {
+
+// Writes the decimal digits of Σ column(i)·10^i + carry over count elements
+// of out, least significant first, and returns the carry beyond them.
+// column(i) may read out[i] (in-place passes): each group reads its columns
+// before it writes them.
+//
+// Four columns are resolved at a time: v = c0 + 10·c1 + 100·c2 + 1000·c3 +
+// carry gives the four digits of v mod 10^4 and the carry v div 10^4, which is
+// exactly what four steps of "s := c + carry; carry := s div 10; digit := s
+// mod 10" give, with one division on the carry's path instead of four.
+// Every column value is below 2^48, so v stays far from 2^64.
+template <typename Column>
+std::uint64_t Propagate(Int64* out, std::size_t count, std::uint64_t carry, Column column) {
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const std::uint64_t v = column(i) + 10 * column(i + 1) + 100 * column(i + 2) +
+                            1000 * column(i + 3) + carry;
+    carry = v / 10000;
+    auto rest = static_cast<std::uint32_t>(v - carry * 10000);
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::uint32_t quotient = rest / 10;
+      out[i + k] = rest - quotient * 10;
+      rest = quotient;
+    }
+    out[i + 3] = rest;
+  }
+  // The last columns one at a time.
+  for (; i < count; ++i) {
+    const std::uint64_t s = column(i) + carry;
+    carry = s / 10;
+    out[i] = static_cast<Int64>(s - carry * 10);
+  }
+  return carry;
+}
+
+}  // namespace carry
