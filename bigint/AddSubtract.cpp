@@ -47,12 +47,12 @@ void TInteger::AddMagnitudesOf(const TInteger& other) {
   // A column is at most 9 + 9 + 1, so the carry is 0 or 1.
   std::uint64_t carry = 0;
   // Where both operands have elements.
-  carry = carry::Propagate(sum, common, carry, [=](std::size_t i) {
+  carry = carry::Propagate<true>(sum, common, carry, [=](std::size_t i) {
     return static_cast<std::uint64_t>(sum[i] + addend[i]);
   });
   // Only other has elements left: copy them in while carrying.
   if (otherLength > common) {
-    carry = carry::Propagate(sum + common, otherLength - common, carry, [=](std::size_t i) {
+    carry = carry::Propagate<true>(sum + common, otherLength - common, carry, [=](std::size_t i) {
       return static_cast<std::uint64_t>(addend[common + i]);
     });
   }

@@ -18,13 +18,16 @@ namespace carry {
 // exactly what four steps of "s := c + carry; carry := s div 10; digit := s
 // mod 10" give, with one division on the carry's path instead of four.
 // Every column value is below 2^48, so v stays far from 2^64.
-template <typename Column>
+//
+// With columns of at most 19 - a sum of two digits and a carry - every carry
+// is 0 or 1 and a comparison takes the place of the division (kSumOfDigits).
+template <bool kSumOfDigits = false, typename Column>
 std::uint64_t Propagate(Int64* out, std::size_t count, std::uint64_t carry, Column column) {
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const std::uint64_t v = column(i) + 10 * column(i + 1) + 100 * column(i + 2) +
                             1000 * column(i + 3) + carry;
-    carry = v / 10000;
+    carry = kSumOfDigits ? v >= 10000 : v / 10000;
     auto rest = static_cast<std::uint32_t>(v - carry * 10000);
     for (std::size_t k = 0; k < 3; ++k) {
       const std::uint32_t quotient = rest / 10;
@@ -36,7 +39,7 @@ std::uint64_t Propagate(Int64* out, std::size_t count, std::uint64_t carry, Colu
   // The last columns one at a time.
   for (; i < count; ++i) {
     const std::uint64_t s = column(i) + carry;
-    carry = s / 10;
+    carry = kSumOfDigits ? s >= 10 : s / 10;
     out[i] = static_cast<Int64>(s - carry * 10);
   }
   return carry;

@@ -1,4 +1,4 @@
-// Memory for the element arrays of TInteger.
+// Memory for TInteger objects and their element arrays.
 //
 // The Pell solver keeps every convergent: up to some 900 MB of elements built
 // in one run, one array after the other. Taken from fresh 4 KiB pages, most of

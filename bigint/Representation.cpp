@@ -1,6 +1,7 @@
 // Creating, normalizing, negating and assigning integers.
 #include <cstdint>
 
+#include "bigint/DigitMemory.h"
 #include "bigint/UBigInteger.h"
 
 namespace {
@@ -13,6 +14,21 @@ std::uint64_t Magnitude(Int64 value) {
 }  // namespace
 
 TInteger::TInteger() : Radix(DefaultRadix) { SetZero(); }
+
+namespace {
+
+std::size_t ElementsFor(std::size_t bytes) { return (bytes + sizeof(Int64) - 1) / sizeof(Int64); }
+
+}  // namespace
+
+void* TInteger::operator new(std::size_t bytes) {
+  static_assert(alignof(TInteger) <= alignof(Int64));
+  return digit_memory::Allocate(ElementsFor(bytes));
+}
+
+void TInteger::operator delete(void* object, std::size_t bytes) noexcept {
+  digit_memory::Release(static_cast<Int64*>(object), ElementsFor(bytes));
+}
 
 void TInteger::SetZero() {
   Digits.SetLength(1);

@@ -66,6 +66,12 @@ class TInteger {
   TInteger(const TInteger&) = delete;
   TInteger& operator=(const TInteger&) = delete;
 
+  // Integers made with new live beside their element arrays: the solver
+  // creates some 30,000 of them in one run, which on the ordinary heap would
+  // cost a page fault for every twenty.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* object, std::size_t bytes) noexcept;
+
   // Representation.
   void SetZero();
   // True exactly when the top element is 0 (on a normalized object: the value is 0).
