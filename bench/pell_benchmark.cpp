@@ -1,0 +1,23 @@
+// The solver, the check and the listing of one calculation, in process and
+// with warm memory: the regions freed by one iteration serve the next.
+#include <benchmark/benchmark.h>
+
+#include "pell/UPell.h"
+#include "platform/Strings.h"
+
+namespace {
+
+void BM_ShowSolution(benchmark::State& state) {
+  const Int64 d = state.range(0);
+  for (auto _ : state) {
+    TStringList lines;
+    ShowSolution(lines, d);
+    benchmark::DoNotOptimize(lines.Lines().data());
+  }
+}
+
+// The window's default; the longest even period accepted (7498); the longest
+// period accepted (7499, odd: the convergents run through two periods).
+BENCHMARK(BM_ShowSolution)->Arg(1018879)->Arg(8722099)->Arg(8942509)->Unit(benchmark::kMillisecond);
+
+}  // namespace
