@@ -75,7 +75,10 @@ std::optional<Integer> Parse(std::string_view rest) {
 
 Integer StrToInt(const std::string& text) {
   if (const auto value = Parse(text)) return *value;
-  std::string message = messages::kInvalidInteger;
-  message.replace(message.find("%s"), 2, text);
+  const std::string_view pattern = messages::kInvalidInteger;
+  const std::size_t placeholder = pattern.find("%s");
+  std::string message(pattern.substr(0, placeholder));
+  message.append(text);
+  message.append(pattern.substr(placeholder + 2));
   throw EConvertError(message);
 }
