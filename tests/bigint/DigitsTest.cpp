@@ -1,0 +1,123 @@
+// The element array: growing, copying, moving and swapping, and arrays of
+// every size living side by side.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "IntegerTestSupport.h"
+
+namespace {
+
+// Lengths around the places where an array's storage changes hands: the
+// elements held inside the object (20), small heap blocks, pooled regions
+// and arrays with a mapping of their own.
+const std::size_t kLengths[] = {0, 1, 19, 20, 21, 511, 512, 513, 5000, 300000, 1100000};
+
+void Fill(TDigits& digits, std::size_t length, Int64 salt) {
+  digits.SetLength(length);
+  for (std::size_t i = 0; i < length; ++i) digits[i] = salt + static_cast<Int64>(i);
+}
+
+::testing::AssertionResult HasFill(const TDigits& digits, std::size_t length, Int64 salt) {
+  if (digits.Length() != length) {
+    return ::testing::AssertionFailure() << "length " << digits.Length() << ", expected " << length;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    if (digits[i] != salt + static_cast<Int64>(i)) {
+      return ::testing::AssertionFailure() << "element " << i << " is " << digits[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(TDigitsSetLengthTest, KeepsElementsAndFillsNewOnesWithZero) {
+  for (std::size_t first : kLengths) {
+    for (std::size_t second : {std::size_t{3}, std::size_t{25}, std::size_t{700}}) {
+      SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+      TDigits digits;
+      Fill(digits, first, 1);
+      // Shrinking and growing again must not bring old elements back.
+      digits.SetLength(second);
+      const std::size_t kept = std::min(first, second);
+      digits.SetLength(second + 30);
+      ASSERT_EQ(digits.Length(), second + 30);
+      for (std::size_t i = 0; i < second + 30; ++i) {
+        ASSERT_EQ(digits[i], i < kept ? 1 + static_cast<Int64>(i) : 0) << "element " << i;
+      }
+    }
+  }
+}
+
+TEST(TDigitsCopyFromTest, CopiesIntoArraysOfEveryLength) {
+  for (std::size_t target : kLengths) {
+    for (std::size_t source : kLengths) {
+      SCOPED_TRACE(std::to_string(source) + " into " + std::to_string(target));
+      TDigits from;
+      TDigits to;
+      Fill(from, source, 7);
+      Fill(to, target, 900);
+      to.CopyFrom(from.Data(), from.Length());
+      EXPECT_TRUE(HasFill(to, source, 7));
+      EXPECT_TRUE(HasFill(from, source, 7));
+    }
+  }
+}
+
+TEST(TDigitsMoveTest, MovesAndSwapsKeepEveryElement) {
+  for (std::size_t first : kLengths) {
+    for (std::size_t second : kLengths) {
+      SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
+      TDigits a;
+      TDigits b;
+      Fill(a, first, 10);
+      Fill(b, second, 5000);
+      a.Swap(b);
+      EXPECT_TRUE(HasFill(a, second, 5000));
+      EXPECT_TRUE(HasFill(b, first, 10));
+
+      TDigits moved(std::move(a));
+      EXPECT_TRUE(HasFill(moved, second, 5000));
+      b = std::move(moved);
+      EXPECT_TRUE(HasFill(b, second, 5000));
+      // A moved-from array can be used again.
+      Fill(moved, first, 3);
+      EXPECT_TRUE(HasFill(moved, first, 3));
+      TDigits& same = b;
+      b = std::move(same);
+      EXPECT_TRUE(HasFill(b, second, 5000));
+    }
+  }
+}
+
+TEST(TDigitsZerosTest, GivesZeroElements) {
+  for (std::size_t length : kLengths) {
+    SCOPED_TRACE(length);
+    TDigits zeros = TDigits::Zeros(length);
+    ASSERT_EQ(zeros.Length(), length);
+    for (std::size_t i = 0; i < length; ++i) ASSERT_EQ(zeros[i], 0) << "element " << i;
+  }
+}
+
+TEST(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
+  // Some 70 MB at once, more than one region of pooled arrays holds; half
+  // of them are released and the gaps refilled while the rest live on.
+  std::vector<TDigits> arrays(40);
+  std::vector<std::size_t> lengths(arrays.size());
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    lengths[i] = kLengths[i % std::size(kLengths)] + (i % 3 == 0 ? 200000 : 0);
+    Fill(arrays[i], lengths[i], static_cast<Int64>(i) << 32);
+  }
+  for (std::size_t i = 0; i < arrays.size(); i += 2) arrays[i] = TDigits();
+  for (std::size_t i = 0; i < arrays.size(); i += 2) {
+    lengths[i] = lengths[(i + 5) % arrays.size()];
+    Fill(arrays[i], lengths[i], static_cast<Int64>(i) << 32);
+  }
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(HasFill(arrays[i], lengths[i], static_cast<Int64>(i) << 32));
+  }
+}
