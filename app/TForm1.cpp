@@ -1,0 +1,212 @@
+#include "app/TForm1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "app/CalculationRun.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr int kClientWidth = 502;
+constexpr int kClientHeight = 511;
+constexpr int kFontPixelSize = 12;
+constexpr int kItemHeight = 14;
+
+// Every line of ListBox1 is kItemHeight pixels high, whatever the font
+// that stands in for Verdana asks for.
+class TFixedHeightDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(kItemHeight);
+    return size;
+  }
+};
+
+// The lines of ListBox1 as the run writes them. They are collected and added
+// in one batch: a long period gives over a thousand lines, and adding them one
+// at a time lays out the list each time. Flush is called after a failed run
+// as well, so the lines appended before the failure are shown.
+class TListBoxStrings : public TStrings {
+ public:
+  explicit TListBoxStrings(QListWidget* list) : list_(list) {}
+  void Clear() override {
+    pending_.clear();
+    list_->clear();
+  }
+  void Add(const std::string& line) override {
+    pending_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  void Flush() {
+    list_->addItems(pending_);
+    pending_.clear();
+  }
+
+ private:
+  QListWidget* list_;
+  QStringList pending_;
+};
+
+// The window as the run sees it: the text of Edit1 and the lines of ListBox1.
+class TFormCalculationWindow : public TCalculationWindow {
+ public:
+  TFormCalculationWindow(QLineEdit* edit, TListBoxStrings& items) : edit_(edit), items_(items) {}
+  std::string InputText() override { return edit_->text().toStdString(); }
+  TStrings& Items() override { return items_; }
+
+ private:
+  QLineEdit* edit_;
+  TListBoxStrings& items_;
+};
+
+// The wait cursor for as long as a run is busy.
+class TWaitCursor {
+ public:
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      Edit1(nullptr),
+      ListBox1(nullptr),
+      Button1(nullptr),
+      Label1(nullptr),
+      run_(RunCalculation) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  // No Verdana on the machine: the font matcher picks its stand-in.
+  QFont font(QStringLiteral("Verdana"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(kFontPixelSize);
+  setFont(font);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, Qt::white);
+  setPalette(background);
+  setAutoFillBackground(true);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  // Created in the order of the window description; the tab order is set below.
+  Label1 = new QLabel(QStringLiteral("D = "), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(24, 20, 26, 14);
+
+  Edit1 = new QLineEdit(QStringLiteral("1018879"), this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(72, 16, 121, 22);
+
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  // Whole lines only: the list is shortened to its frame plus whole lines,
+  // the largest such height within the 438 pixels of the description.
+  const int frameHeight = 2 * ListBox1->frameWidth();
+  ListBox1->setGeometry(16, 56, 473, frameHeight + (438 - frameHeight) / kItemHeight * kItemHeight);
+  ListBox1->setSortingEnabled(false);
+  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Scrolling by whole items keeps the top line whole.
+  ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
+  ListBox1->installEventFilter(this);
+
+  Button1 = new QPushButton(QString::fromUtf8("Berechnen"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(208, 16, 177, 25);
+  // No default button: Enter in Edit1 starts nothing.
+  Button1->setAutoDefault(false);
+  Button1->setDefault(false);
+
+  // Edit1 and ListBox1 show no text of their own to name them; the label and
+  // the button keep their captions as names, which is what a screen reader
+  // says. Every control carries its control name as its description.
+  Edit1->setAccessibleName(QStringLiteral("Edit1"));
+  ListBox1->setAccessibleName(QStringLiteral("ListBox1"));
+  for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(ListBox1),
+                           static_cast<QWidget*>(Button1), static_cast<QWidget*>(Label1)}) {
+    control->setAccessibleDescription(control->objectName());
+  }
+
+  setTabOrder(Edit1, ListBox1);
+  setTabOrder(ListBox1, Button1);
+  Edit1->setFocus();
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+  // Centred on the screen when shown.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TForm1::SetRun(TRun run) {
+  run_ = std::move(run);
+}
+
+void TForm1::Button1Click() {
+  std::exception_ptr error;
+  {
+    TWaitCursor busy;
+    TListBoxStrings items(ListBox1);
+    TFormCalculationWindow window(Edit1, items);
+    try {
+      run_(window);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    // The lines appended before a failure stay.
+    try {
+      items.Flush();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) ShowError(error);
+}
+
+void TForm1::ShowError(std::exception_ptr error) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
+                  QString::fromStdString(ExceptionDisplayText(error)), QMessageBox::Ok, this);
+  box.exec();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // The list view's own Ctrl+C copies the current line only.
+  if (watched == ListBox1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    CopySelectedLines();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::CopySelectedLines() {
+  QModelIndexList rows = ListBox1->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return;
+  // Selection order is click order; the clipboard gets the lines in list order.
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  QStringList lines;
+  for (const QModelIndex& row : rows) lines.append(row.data().toString());
+  QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,49 @@
+// The main window: the input field for D, the button that starts a
+// calculation and the list that shows it.
+#pragma once
+
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TCalculationWindow;
+
+// The application title: the caption of the window and of its error boxes.
+inline constexpr char kApplicationTitle[] = "Pellsche Gleichung";
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // What Button1 runs on the window; RunCalculation unless replaced.
+  using TRun = std::function<void(TCalculationWindow&)>;
+
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Replaces the calculation that Button1 starts, so that a test can make a
+  // run fail in ways no input text provokes (exhausted memory).
+  void SetRun(TRun run);
+
+  // The controls, in the order of the window description; owned by the window.
+  QLineEdit* Edit1;
+  QListWidget* ListBox1;
+  QPushButton* Button1;
+  QLabel* Label1;
+
+ public slots:
+  // One calculation on the text of Edit1; a failure is shown in a message box.
+  void Button1Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CopySelectedLines();
+  void ShowError(std::exception_ptr error);
+
+  TRun run_;
+};

@@ -1,0 +1,13 @@
+// pellsche-gleichung: the window program. Shows Form1 and runs the message
+// loop until the window is closed.
+#include <QApplication>
+
+#include "app/TForm1.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+  TForm1 Form1;
+  Form1.show();
+  return QApplication::exec();
+}
