@@ -1,0 +1,337 @@
+// The window driven as a user drives it: text typed into Edit1, clicks on
+// Button1, the lines read back from ListBox1, the error box read and closed.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "app/CalculationRun.h"
+#include "app/TForm1.h"
+
+namespace {
+
+struct TBoxReading {
+  QString title;
+  QString text;
+  QMessageBox::Icon icon;
+};
+
+// Types text into the field as keystrokes; keyClicks takes ASCII only, so
+// any other character is sent as a key event of its own.
+void TypeText(QLineEdit* edit, const QString& text) {
+  edit->clear();
+  for (const QChar character : text) {
+    if (character.unicode() < 0x80) {
+      QTest::keyClicks(edit, QString(character));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+  }
+}
+
+QStringList Lines(const QListWidget* list) {
+  QStringList lines;
+  for (int row = 0; row < list->count(); ++row) lines.append(list->item(row)->text());
+  return lines;
+}
+
+// The lines of the headless run for the same text: what the list must show.
+QStringList HeadlessLines(const QString& text) {
+  class TTextWindow : public TCalculationWindow {
+   public:
+    explicit TTextWindow(std::string text) : text_(std::move(text)) {}
+    std::string InputText() override { return text_; }
+    TStrings& Items() override { return lines_; }
+    TStringList lines_;
+
+   private:
+    std::string text_;
+  } window(text.toStdString());
+  RunCalculation(window);
+  QStringList lines;
+  for (const std::string& line : window.lines_.Lines()) lines.append(QString::fromStdString(line));
+  return lines;
+}
+
+// The next widget that Tab moves the focus to.
+QWidget* NextTabStop(QWidget* widget) {
+  QWidget* next = widget->nextInFocusChain();
+  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  return next;
+}
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void ListsTheRunOfTheText_data();
+  void ListsTheRunOfTheText();
+  void DefaultTextTwiceGivesTheSameLines();
+  void RejectedTextShowsBoxAndLeavesListEmpty_data();
+  void RejectedTextShowsBoxAndLeavesListEmpty();
+  void NegativeDKeepsTheHeaderLines();
+  void ExhaustedMemoryShowsBoxAndWindowStaysUsable();
+  void WindowFollowsItsDescription();
+  void EnterInEdit1StartsNothing();
+  void CtrlCCopiesTheSelectedLines();
+
+ private:
+  // Clicks Button1 and returns the message box that the click opened, if
+  // any, after pressing its OK button. A timer armed before the click reads
+  // and closes the modal box, which otherwise blocks the click for good.
+  std::optional<TBoxReading> ClickButton1();
+
+  std::unique_ptr<TForm1> form_;
+};
+
+void TForm1Test::init() {
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TForm1Test::cleanup() {
+  form_.reset();
+}
+
+std::optional<TBoxReading> TForm1Test::ClickButton1() {
+  std::optional<TBoxReading> reading;
+  QTimer watcher;
+  watcher.setInterval(20);
+  connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    reading = TBoxReading{box->windowTitle(), box->text(), box->icon()};
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    } else {
+      box->reject();
+    }
+  });
+  watcher.start();
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  watcher.stop();
+  return reading;
+}
+
+void TForm1Test::ListsTheRunOfTheText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("61") << "61"
+                      << QStringList{"D = 61",
+                                     "",
+                                     "Kettenbruch Wurzel(D) = ",
+                                     "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
+                                     "Periodenlänge = 11",
+                                     "",
+                                     "Kleinste Lösung der Pellschen Gleichung",
+                                     " x = ",
+                                     "  1766319049    ",
+                                     " y = ",
+                                     "  226153980    "};
+  QTest::newRow("4")
+      << "4"
+      << QStringList{
+             "D = 4",       "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "",
+             "keine Lösung"};
+  QTest::newRow("space $3D") << " $3D"
+                             << QStringList{"D =  $3D",
+                                            "",
+                                            "Kettenbruch Wurzel(D) = ",
+                                            "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
+                                            "Periodenlänge = 11",
+                                            "",
+                                            "Kleinste Lösung der Pellschen Gleichung",
+                                            " x = ",
+                                            "  1766319049    ",
+                                            " y = ",
+                                            "  226153980    "};
+}
+
+void TForm1Test::ListsTheRunOfTheText() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, lines);
+  TypeText(form_->Edit1, text);
+  const std::optional<TBoxReading> box = ClickButton1();
+  QVERIFY2(!box, qPrintable(box ? box->text : QString()));
+  QCOMPARE(Lines(form_->ListBox1), lines);
+  QCOMPARE(form_->Edit1->text(), text);
+}
+
+void TForm1Test::DefaultTextTwiceGivesTheSameLines() {
+  QVERIFY(!ClickButton1());
+  const QStringList first = Lines(form_->ListBox1);
+  QCOMPARE(first.size(), 200);
+  QCOMPARE(first.front(), "D = 1018879");
+  QCOMPARE(first[3], "[1009, 2; 1; 1; 8; 36; 1; 1; 2; 3; 4; 5; 4; 1; 3; 1; 5; 2; 2; ");
+  QCOMPARE(first[138], "4; 3; 2; 1; 1; 36; 8; 1; 1; 2; 2018; ]");
+  QCOMPARE(first[139], "Periodenlänge = 2672");
+  QCOMPARE(first, HeadlessLines("1018879"));
+  // The second run clears the list before it writes.
+  QVERIFY(!ClickButton1());
+  QCOMPARE(Lines(form_->ListBox1), first);
+}
+
+void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("abc") << "abc"
+                       << "'abc' ist kein gültiger Integerwert.";
+  QTest::newRow("empty") << ""
+                         << "'' ist kein gültiger Integerwert.";
+  QTest::newRow("61 space") << "61 "
+                            << "'61 ' ist kein gültiger Integerwert.";
+  QTest::newRow("2147483648") << "2147483648"
+                              << "'2147483648' ist kein gültiger Integerwert.";
+  QTest::newRow("6ö1") << "6ö1"
+                       << "'6ö1' ist kein gültiger Integerwert.";
+}
+
+void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty() {
+  QFETCH(QString, text);
+  QFETCH(QString, message);
+  // A successful run first: the rejected one must clear its lines.
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  TypeText(form_->Edit1, text);
+  const std::optional<TBoxReading> box = ClickButton1();
+  QVERIFY(box);
+  QCOMPARE(box->title, "Pellsche Gleichung");
+  QCOMPARE(box->text, message);
+  QCOMPARE(box->icon, QMessageBox::Critical);
+  QCOMPARE(form_->ListBox1->count(), 0);
+}
+
+void TForm1Test::NegativeDKeepsTheHeaderLines() {
+  TypeText(form_->Edit1, "-5");
+  const std::optional<TBoxReading> box = ClickButton1();
+  QVERIFY(box);
+  QCOMPARE(box->title, "Pellsche Gleichung");
+  QCOMPARE(box->text, "Ungültige Gleitkommaoperation.");
+  QCOMPARE(Lines(form_->ListBox1), (QStringList{"D = -5", "", "Kettenbruch Wurzel(D) = "}));
+}
+
+void TForm1Test::ExhaustedMemoryShowsBoxAndWindowStaysUsable() {
+  // A run that runs out of memory after its first lines.
+  form_->SetRun([](TCalculationWindow& window) {
+    window.Items().Clear();
+    window.Items().Add("D = " + window.InputText());
+    window.Items().Add("");
+    throw std::bad_alloc();
+  });
+  TypeText(form_->Edit1, "61");
+  const std::optional<TBoxReading> box = ClickButton1();
+  QVERIFY(box);
+  QCOMPARE(box->title, "Pellsche Gleichung");
+  QCOMPARE(box->text, "Zu wenig Arbeitsspeicher.");
+  QCOMPARE(Lines(form_->ListBox1), (QStringList{"D = 61", ""}));
+
+  form_->SetRun(RunCalculation);
+  QVERIFY(!ClickButton1());
+  QCOMPARE(form_->ListBox1->count(), 11);
+  QCOMPARE(form_->ListBox1->item(10)->text(), "  226153980    ");
+}
+
+void TForm1Test::WindowFollowsItsDescription() {
+  TForm1& form = *form_;
+  QCOMPARE(form.windowTitle(), "Pellsche Gleichung");
+  QCOMPARE(form.size(), QSize(502, 511));
+  QCOMPARE(form.minimumSize(), QSize(502, 511));
+  QCOMPARE(form.maximumSize(), QSize(502, 511));
+  const Qt::WindowFlags flags = form.windowFlags();
+  QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+  QVERIFY(form.autoFillBackground());
+  QCOMPARE(form.font().family(), "Verdana");
+  QCOMPARE(form.font().pixelSize(), 12);
+
+  QCOMPARE(form.Label1->geometry(), QRect(24, 20, 26, 14));
+  QCOMPARE(form.Label1->text(), "D = ");
+  QCOMPARE(form.Edit1->geometry(), QRect(72, 16, 121, 22));
+  QCOMPARE(form.Edit1->text(), "1018879");
+  // 438 pixels high, or shortened to whole lines of 14 pixels.
+  const QRect listGeometry = form.ListBox1->geometry();
+  QCOMPARE(listGeometry.topLeft(), QPoint(16, 56));
+  QCOMPARE(listGeometry.width(), 473);
+  QVERIFY2(listGeometry.height() > 438 - 14 && listGeometry.height() <= 438,
+           qPrintable(QString::number(listGeometry.height())));
+  QCOMPARE(form.ListBox1->count(), 0);
+  QVERIFY(!form.ListBox1->isSortingEnabled());
+  QCOMPARE(form.Button1->geometry(), QRect(208, 16, 177, 25));
+  QCOMPARE(form.Button1->text(), "Berechnen");
+
+  QCOMPARE(form.focusWidget(), form.Edit1);
+  QCOMPARE(NextTabStop(form.Edit1), form.ListBox1);
+  QCOMPARE(NextTabStop(form.ListBox1), form.Button1);
+  QCOMPARE(NextTabStop(form.Button1), form.Edit1);
+
+  // Centred on the screen.
+  const QPoint screenCentre = form.screen()->availableGeometry().center();
+  QVERIFY2((form.frameGeometry().center() - screenCentre).manhattanLength() <= 30,
+           qPrintable(QString("window centre %1,%2, screen centre %3,%4")
+                          .arg(form.frameGeometry().center().x())
+                          .arg(form.frameGeometry().center().y())
+                          .arg(screenCentre.x())
+                          .arg(screenCentre.y())));
+
+  // Lines are 14 pixels high and the list shows whole lines only.
+  TypeText(form.Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QCOMPARE(form.ListBox1->visualItemRect(form.ListBox1->item(0)).height(), 14);
+  QCOMPARE(form.ListBox1->verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+  QCOMPARE(form.ListBox1->viewport()->height() % 14, 0);
+}
+
+void TForm1Test::EnterInEdit1StartsNothing() {
+  QVERIFY(!form_->Button1->isDefault());
+  QVERIFY(!form_->Button1->autoDefault());
+  QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
+  form_->Edit1->setFocus();
+  QTest::keyClick(form_->Edit1, Qt::Key_Return);
+  QTest::keyClick(form_->Edit1, Qt::Key_Enter);
+  QCOMPARE(clicks.count(), 0);
+  QCOMPARE(form_->ListBox1->count(), 0);
+}
+
+void TForm1Test::CtrlCCopiesTheSelectedLines() {
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QListWidget* list = form_->ListBox1;
+  QWidget* lines = list->viewport();
+  const auto rowCentre = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+
+  // A range with Shift, in list order.
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::NoModifier, rowCentre(0));
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::ShiftModifier, rowCentre(3));
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           "D = 61\n\nKettenbruch Wurzel(D) = \n[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]");
+
+  // Single lines with Ctrl, picked from the bottom up: still in list order.
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::NoModifier, rowCentre(10));
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::ControlModifier, rowCentre(8));
+  QTest::mouseClick(lines, Qt::LeftButton, Qt::ControlModifier, rowCentre(4));
+  QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           "Periodenlänge = 11\n  1766319049    \n  226153980    ");
+}
+
+QTEST_MAIN(TForm1Test)
+#include "tst_tform1.moc"
