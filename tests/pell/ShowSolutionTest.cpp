@@ -1,0 +1,186 @@
+// ShowSolution: the verified solution in digit lines, "keine Lösung", and the
+// unit variables that live only during one call.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pell/UPell.h"
+#include "platform/Exceptions.h"
+#include "tests/pell/PellTestSupport.h"
+
+namespace {
+
+std::vector<std::string> SolutionListing(Int64 d) {
+  TStringList items;
+  ShowSolution(items, d);
+  return items.Lines();
+}
+
+struct ListingCase {
+  const char* name;
+  Int64 d;
+  std::vector<std::string> lines;
+};
+
+class ShowSolutionListingTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(ShowSolutionListingTest, ListsExactLines) {
+  EXPECT_EQ(SolutionListing(GetParam().d), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShowSolutionListingTest,
+    ::testing::Values(
+        ListingCase{
+            "D2",
+            2,
+            {"Kleinste Lösung der Pellschen Gleichung", " x = ", "  3    ", " y = ", "  2    "}},
+        ListingCase{"D61",
+                    61,
+                    {"Kleinste Lösung der Pellschen Gleichung", " x = ", "  1766319049    ",
+                     " y = ", "  226153980    "}},
+        // x has 65 digits, y 64.
+        ListingCase{"D1381",
+                    1381,
+                    {"Kleinste Lösung der Pellschen Gleichung",
+                     " x = ", "  9188964500 3972654622 1273993412 6747620302 4769394634",
+                     "  5843163002 87049   ",
+                     " y = ", "  2472690352 7750535378 6814155597 8544119564 6919773424",
+                     "  2307595273 8420   "}},
+        // Periods beyond the solver's limit, and D <= 0, which the run never passes.
+        ListingCase{"D6938779", 6938779, {"keine Lösung"}},
+        ListingCase{"D2147483647", 2147483647, {"keine Lösung"}},
+        ListingCase{"D0", 0, {"keine Lösung"}}, ListingCase{"DMinus5", -5, {"keine Lösung"}}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
+
+TEST(ShowSolutionTest, AppendsAfterCallersLines) {
+  TStringList items;
+  items.Add("D = 2");
+  ShowSolution(items, 2);
+  ASSERT_EQ(items.Lines().size(), 6u);
+  EXPECT_EQ(items.Lines()[0], "D = 2");
+  EXPECT_EQ(items.Lines()[1], "Kleinste Lösung der Pellschen Gleichung");
+}
+
+// x has 1368 digits and y 1365: 28 digit lines each, 27 of them full.
+TEST(ShowSolutionTest, ListsDefault1018879) {
+  const std::vector<std::string> lines = SolutionListing(1018879);
+  ASSERT_EQ(lines.size(), 59u);
+  SolutionLines parts;
+  ASSERT_TRUE(SplitSolution(lines, parts));
+  ASSERT_EQ(parts.x.size(), 28u);
+  ASSERT_EQ(parts.y.size(), 28u);
+  EXPECT_EQ(lines[2], "  7125777437 1617727939 4232430090 1129252303 5011135799");
+  EXPECT_EQ(lines[29], "  9309290264 36527680   ");
+  EXPECT_EQ(lines[30], " y = ");
+  EXPECT_EQ(lines[31], "  7059451325 3436055541 6623251498 5416018731 6949454312");
+  EXPECT_EQ(lines[58], "  1202111069 39391   ");
+  EXPECT_TRUE(HasDigitLineLayout(parts.x));
+  EXPECT_TRUE(HasDigitLineLayout(parts.y));
+  EXPECT_TRUE(SatisfiesPell(DigitsOf(parts.x), DigitsOf(parts.y), 1018879));
+}
+
+// The digit lines at the lengths where the layout changes: 41 digits end in
+// a partial fifth group, 50 and 100 fill whole lines, 51 spill one digit.
+class ShowSolutionDigitLinesTest : public ::testing::Test {
+ protected:
+  // The smallest D whose x has each wanted number of digits, from the GMP solver.
+  static void SetUpTestSuite() {
+    for (Int64 d = 2; d < 20000 && DForXDigits.size() < 4; ++d) {
+      Int64 root = 1;
+      while ((root + 1) * (root + 1) <= d) ++root;
+      if (root * root == d) continue;
+      const std::size_t digits = OracleFundamentalSolution(d).x.size();
+      if (digits == 41 || digits == 50 || digits == 51 || digits == 100) {
+        DForXDigits.emplace(digits, d);
+      }
+    }
+  }
+
+  // The digit lines of x for the D found for that many digits, and x from GMP.
+  static std::vector<std::string> XLines(std::size_t digits, std::string& x) {
+    const auto found = DForXDigits.find(digits);
+    if (found == DForXDigits.end()) {
+      ADD_FAILURE() << "no D below 20000 whose x has " << digits << " digits";
+      return {};
+    }
+    SCOPED_TRACE("D=" + std::to_string(found->second));
+    x = OracleFundamentalSolution(found->second).x;
+    SolutionLines parts;
+    EXPECT_TRUE(SplitSolution(SolutionListing(found->second), parts));
+    return parts.x;
+  }
+
+  static std::map<std::size_t, Int64> DForXDigits;
+};
+
+std::map<std::size_t, Int64> ShowSolutionDigitLinesTest::DForXDigits;
+
+TEST_F(ShowSolutionDigitLinesTest, EndsFortyOneDigitsInFifthGroup) {
+  std::string x;
+  const std::vector<std::string> lines = XLines(41, x);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                          " " + x.substr(30, 10) + " " + x.substr(40, 1));
+  EXPECT_EQ(lines[0].size(), 47u);
+}
+
+TEST_F(ShowSolutionDigitLinesTest, FillsOneLineWithFiftyDigits) {
+  std::string x;
+  const std::vector<std::string> lines = XLines(50, x);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                          " " + x.substr(30, 10) + " " + x.substr(40, 10));
+}
+
+TEST_F(ShowSolutionDigitLinesTest, StartsSecondLineWithFiftyFirstDigit) {
+  std::string x;
+  const std::vector<std::string> lines = XLines(51, x);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 56u);
+  EXPECT_EQ(lines[1], "  " + x.substr(50, 1) + "    ");
+}
+
+TEST_F(ShowSolutionDigitLinesTest, FillsTwoLinesWithHundredDigits) {
+  std::string x;
+  const std::vector<std::string> lines = XLines(100, x);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                          " " + x.substr(30, 10) + " " + x.substr(40, 10));
+  EXPECT_EQ(lines[1], "  " + x.substr(50, 10) + " " + x.substr(60, 10) + " " + x.substr(70, 10) +
+                          " " + x.substr(80, 10) + " " + x.substr(90, 10));
+}
+
+void ExpectUnitVariablesEmpty() {
+  EXPECT_EQ(SolutionX, nullptr);
+  EXPECT_EQ(SolutionY, nullptr);
+  EXPECT_EQ(Solver, nullptr);
+  EXPECT_EQ(CheckX, nullptr);
+  EXPECT_EQ(CheckY, nullptr);
+}
+
+TEST(ShowSolutionUnitVariablesTest, EmptyAfterSolutionAndFailure) {
+  ExpectUnitVariablesEmpty();
+  SolutionListing(61);
+  ExpectUnitVariablesEmpty();
+  SolutionListing(6938779);
+  ExpectUnitVariablesEmpty();
+}
+
+// A square passed directly, which the run never does: the solver's division by
+// zero passes out of ShowSolution, with nothing listed and the objects freed.
+TEST(ShowSolutionUnitVariablesTest, EmptyAfterException) {
+  TStringList items;
+  try {
+    ShowSolution(items, 4);
+    FAIL() << "no exception for D=4";
+  } catch (const EZeroDivide& error) {
+    EXPECT_EQ(error.Message(), "Gleitkommadivision durch Null");
+  }
+  EXPECT_TRUE(items.Lines().empty());
+  ExpectUnitVariablesEmpty();
+}
+
+}  // namespace
