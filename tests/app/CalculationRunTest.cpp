@@ -1,0 +1,275 @@
+// RunCalculation: whole runs as the window's button makes them, through a
+// window that holds a text and a list.
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CalculationRun.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+class TFakeWindow : public TCalculationWindow {
+ public:
+  explicit TFakeWindow(std::string text) : text_(std::move(text)) {}
+  std::string InputText() override { return text_; }
+  TStrings& Items() override { return items_; }
+  const std::vector<std::string>& Lines() const { return items_.Lines(); }
+
+ private:
+  std::string text_;
+  TStringList items_;
+};
+
+// The list after one run, and what the error box shows ("" when the run
+// ended normally). The list starts with a line of an earlier run.
+struct RunOutcome {
+  std::vector<std::string> lines;
+  std::string error;
+};
+
+RunOutcome RunOn(const std::string& text) {
+  TFakeWindow window(text);
+  window.Items().Add("line of an earlier run");
+  RunOutcome outcome;
+  try {
+    RunCalculation(window);
+  } catch (...) {
+    outcome.error = ExceptionDisplayText(std::current_exception());
+  }
+  outcome.lines = window.Lines();
+  return outcome;
+}
+
+std::vector<std::string> Lines(std::vector<std::string> head,
+                               const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// Everything after the first line of a run for D = 61, and of one for D = 0.
+const std::vector<std::string> kAfterHeader61 = {"",
+                                                 "Kettenbruch Wurzel(D) = ",
+                                                 "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
+                                                 "Periodenlänge = 11",
+                                                 "",
+                                                 "Kleinste Lösung der Pellschen Gleichung",
+                                                 " x = ",
+                                                 "  1766319049    ",
+                                                 " y = ",
+                                                 "  226153980    "};
+const std::vector<std::string> kAfterHeader0 = {
+    "", "Kettenbruch Wurzel(D) = ", "[0, ]", "Periodenlänge = 0", "", "keine Lösung"};
+const std::vector<std::string> kAfterHeaderNegative = {"", "Kettenbruch Wurzel(D) = "};
+
+struct RunCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> lines;
+  const char* error;
+};
+
+class RunCalculationListingTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RunCalculationListingTest, ListsWholeRun) {
+  const RunOutcome outcome = RunOn(GetParam().text);
+  EXPECT_EQ(outcome.lines, GetParam().lines);
+  EXPECT_EQ(outcome.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunCalculationListingTest,
+    ::testing::Values(
+        RunCase{"D2",
+                "2",
+                {"D = 2", "", "Kettenbruch Wurzel(D) = ", "[1, 2; ]", "Periodenlänge = 1", "",
+                 "Kleinste Lösung der Pellschen Gleichung", " x = ", "  3    ", " y = ", "  2    "},
+                ""},
+        RunCase{"D3",
+                "3",
+                {"D = 3", "", "Kettenbruch Wurzel(D) = ", "[1, 1; 2; ]", "Periodenlänge = 2", "",
+                 "Kleinste Lösung der Pellschen Gleichung", " x = ", "  2    ", " y = ", "  1    "},
+                ""},
+        RunCase{"D61", "61", Lines({"D = 61"}, kAfterHeader61), ""},
+        RunCase{"D4",
+                "4",
+                {"D = 4", "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "",
+                 "keine Lösung"},
+                ""},
+        RunCase{"D1",
+                "1",
+                {"D = 1", "", "Kettenbruch Wurzel(D) = ", "[1, ]", "Periodenlänge = 0", "",
+                 "keine Lösung"},
+                ""},
+        RunCase{"D0", "0", Lines({"D = 0"}, kAfterHeader0), ""},
+        // The line holds 61 characters after the last term and is flushed before "]".
+        RunCase{"D139",
+                "139",
+                {"D = 139", "", "Kettenbruch Wurzel(D) = ",
+                 "[11, 1; 3; 1; 3; 7; 1; 1; 2; 11; 2; 1; 1; 7; 3; 1; 3; 1; 22; ", "]",
+                 "Periodenlänge = 18", "", "Kleinste Lösung der Pellschen Gleichung",
+                 " x = ", "  77563250    ", " y = ", "  6578829    "},
+                ""},
+        RunCase{"D2501",
+                "2501",
+                {"D = 2501", "", "Kettenbruch Wurzel(D) = ", "[50, 100; ]", "Periodenlänge = 1", "",
+                 "Kleinste Lösung der Pellschen Gleichung", " x = ", "  5001    ",
+                 " y = ", "  100    "},
+                ""},
+        RunCase{"D999999",
+                "999999",
+                {"D = 999999", "", "Kettenbruch Wurzel(D) = ", "[999, 1; 1998; ]",
+                 "Periodenlänge = 2", "", "Kleinste Lösung der Pellschen Gleichung",
+                 " x = ", "  1000    ", " y = ", "  1    "},
+                ""},
+        // The header repeats the text as typed; the value is 61 in each.
+        RunCase{"LeadingSpace61", " 61", Lines({"D =  61"}, kAfterHeader61), ""},
+        RunCase{"Dollar3D", "$3D", Lines({"D = $3D"}, kAfterHeader61), ""},
+        RunCase{"x3d", "x3d", Lines({"D = x3d"}, kAfterHeader61), ""},
+        RunCase{"ZeroX3D", "0x3D", Lines({"D = 0x3D"}, kAfterHeader61), ""},
+        RunCase{"Minus0", "-0", Lines({"D = -0"}, kAfterHeader0), ""},
+        RunCase{"ZeroZero", "00", Lines({"D = 00"}, kAfterHeader0), ""},
+        // A negative D fails at the square root of the expansion.
+        RunCase{"Minus5", "-5", Lines({"D = -5"}, kAfterHeaderNegative),
+                "Ungültige Gleitkommaoperation."},
+        RunCase{"DollarFFFFFFFF", "$FFFFFFFF", Lines({"D = $FFFFFFFF"}, kAfterHeaderNegative),
+                "Ungültige Gleitkommaoperation."},
+        RunCase{"Minus2147483648", "-2147483648", Lines({"D = -2147483648"}, kAfterHeaderNegative),
+                "Ungültige Gleitkommaoperation."}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+struct RejectedCase {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+class RunCalculationRejectsTest : public ::testing::TestWithParam<RejectedCase> {};
+
+// A text that is no Integer ends the run after the list is cleared.
+TEST_P(RunCalculationRejectsTest, LeavesListEmpty) {
+  const RunOutcome outcome = RunOn(GetParam().text);
+  EXPECT_TRUE(outcome.lines.empty());
+  EXPECT_EQ(outcome.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunCalculationRejectsTest,
+    ::testing::Values(
+        RejectedCase{"TrailingSpace61", "61 ", "'61 ' ist kein gültiger Integerwert."},
+        RejectedCase{"abc", "abc", "'abc' ist kein gültiger Integerwert."},
+        RejectedCase{"OneE3", "1e3", "'1e3' ist kein gültiger Integerwert."},
+        RejectedCase{"MinusSpace61", "- 61", "'- 61' ist kein gültiger Integerwert."},
+        RejectedCase{"Plus", "+", "'+' ist kein gültiger Integerwert."},
+        RejectedCase{"Dollar", "$", "'$' ist kein gültiger Integerwert."},
+        RejectedCase{"Empty", "", "'' ist kein gültiger Integerwert."},
+        RejectedCase{"D2147483648", "2147483648", "'2147483648' ist kein gültiger Integerwert."}),
+    [](const ::testing::TestParamInfo<RejectedCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The partial quotients listed in lines [first, last) of a run: the first line
+// begins with "[" and a0, the last ends in "]", and a line is flushed as soon
+// as it exceeds 60 characters, so every other line ends in "; " and was at
+// most 60 characters long before its last term.
+::testing::AssertionResult ReadFraction(const std::vector<std::string>& lines, std::size_t first,
+                                        std::size_t last, std::string_view a0,
+                                        std::vector<long>& terms) {
+  std::string opening = "[";
+  opening.append(a0).append(", ");
+  if (lines[first].rfind(opening, 0) != 0) {
+    return ::testing::AssertionFailure() << "first line '" << lines[first] << "'";
+  }
+  terms.clear();
+  for (std::size_t n = first; n < last; ++n) {
+    std::string_view line = lines[n];
+    if (n == first) line.remove_prefix(opening.size());
+    const bool closing = n + 1 == last;
+    if (closing) {
+      if (line.empty() || line.back() != ']') {
+        return ::testing::AssertionFailure() << "last line '" << lines[n] << "'";
+      }
+      line.remove_suffix(1);
+    } else if (lines[n].size() <= 60 || !line.ends_with("; ")) {
+      return ::testing::AssertionFailure()
+             << "line " << n << " flushed early: '" << lines[n] << "'";
+    }
+    std::size_t lengthBeforeLast = lines[n].size() - line.size();
+    while (!line.empty()) {
+      const std::size_t end = line.find("; ");
+      if (end == std::string_view::npos) {
+        return ::testing::AssertionFailure() << "line " << n << ": '" << lines[n] << "'";
+      }
+      if (end + 2 < line.size()) lengthBeforeLast += end + 2;
+      terms.push_back(std::stol(std::string(line.substr(0, end))));
+      line.remove_prefix(end + 2);
+    }
+    if (!closing && lengthBeforeLast > 60) {
+      return ::testing::AssertionFailure() << "line " << n << " flushed late: '" << lines[n] << "'";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(RunCalculationTest, ListsDefault1018879) {
+  const RunOutcome outcome = RunOn("1018879");
+  EXPECT_EQ(outcome.error, "");
+  const std::vector<std::string>& lines = outcome.lines;
+  ASSERT_EQ(lines.size(), 200u);
+  EXPECT_EQ(
+      std::vector<std::string>(lines.begin(), lines.begin() + 6),
+      (std::vector<std::string>{"D = 1018879", "", "Kettenbruch Wurzel(D) = ",
+                                "[1009, 2; 1; 1; 8; 36; 1; 1; 2; 3; 4; 5; 4; 1; 3; 1; 5; 2; 2; ",
+                                "1; 1; 1; 1; 2; 1; 1; 1; 1; 5; 2; 1; 1; 1; 4; 1; 1; 6; 1; 1; 6; ",
+                                "1; 2; 2; 1; 28; 1; 1; 3; 1; 12; 1; 21; 3; 1; 8; 15; 1; 9; 1; "}));
+  // 136 lines of the expansion, lines 3 ... 138.
+  EXPECT_EQ(lines[138], "4; 3; 2; 1; 1; 36; 8; 1; 1; 2; 2018; ]");
+  EXPECT_EQ(lines[139], "Periodenlänge = 2672");
+  EXPECT_EQ(lines[140], "");
+  std::vector<long> terms;
+  EXPECT_TRUE(ReadFraction(lines, 3, 139, "1009", terms));
+  EXPECT_EQ(terms.size(), 2672u);
+  EXPECT_EQ(lines[141], "Kleinste Lösung der Pellschen Gleichung");
+  EXPECT_EQ(lines[142], " x = ");
+  EXPECT_EQ(lines[143], "  7125777437 1617727939 4232430090 1129252303 5011135799");
+  EXPECT_EQ(lines[170], "  9309290264 36527680   ");
+  EXPECT_EQ(lines[171], " y = ");
+  EXPECT_EQ(lines[172], "  7059451325 3436055541 6623251498 5416018731 6949454312");
+  EXPECT_EQ(lines[199], "  1202111069 39391   ");
+}
+
+// Periods beyond the solver's limit are listed in full, then "keine Lösung".
+TEST(RunCalculationTest, ListsPeriodBeyondSolverLimit) {
+  const RunOutcome outcome = RunOn("6938779");
+  EXPECT_EQ(outcome.error, "");
+  const std::vector<std::string>& lines = outcome.lines;
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "D = 6938779");
+  EXPECT_EQ(lines[3].rfind("[2634, 6; 2; 2; 34; 36; ", 0), 0u) << lines[3];
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"Periodenlänge = 7514", "", "keine Lösung"}));
+  std::vector<long> terms;
+  EXPECT_TRUE(ReadFraction(lines, 3, lines.size() - 3, "2634", terms));
+  EXPECT_EQ(terms.size(), 7514u);
+  ASSERT_FALSE(terms.empty());
+  EXPECT_EQ(terms.back(), 5268);
+}
+
+TEST(RunCalculationTest, ListsLargestInteger) {
+  const RunOutcome outcome = RunOn("2147483647");
+  EXPECT_EQ(outcome.error, "");
+  const std::vector<std::string>& lines = outcome.lines;
+  ASSERT_EQ(lines.size(), 3u + 662u + 3u);
+  EXPECT_EQ(lines[0], "D = 2147483647");
+  EXPECT_TRUE(lines[664].ends_with("92680; ]")) << lines[664];
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"Periodenlänge = 13004", "", "keine Lösung"}));
+  std::vector<long> terms;
+  EXPECT_TRUE(ReadFraction(lines, 3, 665, "46340", terms));
+  EXPECT_EQ(terms.size(), 13004u);
+}
+
+}  // namespace
