@@ -1,0 +1,258 @@
+"""Drives pellsche-gleichung from outside, over the accessibility bus.
+
+Runs inside a private D-Bus session under Xvfb (see desktop_test.sh): starts
+the window program, sets the text of Edit1, presses "Berechnen", reads every
+line of ListBox1 and the error box back, and compares them with the lines
+that the command-line twin pell prints for the same text.
+
+Usage: desktop_test.py WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+TITLE = "Pellsche Gleichung"
+POLL_SECONDS = 0.05
+TIMEOUT_SECONDS = 30.0
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_for(probe, what):
+    """Polls probe() until it gives something true; "Press" is asynchronous."""
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+def children(accessible):
+    return [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+
+
+def find(accessible, role, name=None):
+    """The first descendant with this role (and name), depth first."""
+    for child in children(accessible):
+        if child is None:
+            continue
+        if child.get_role() == role and (name is None or child.get_name() == name):
+            return child
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def dump(accessible, depth=0):
+    """Prints the tree below accessible, for a failure message."""
+    if accessible is None or depth > 6:
+        return
+    print("     %s%s %r" % ("  " * depth, accessible.get_role_name(), accessible.get_name()))
+    for child in children(accessible):
+        dump(child, depth + 1)
+
+
+def application_of(pid):
+    desktop = Atspi.get_desktop(0)
+    for application in children(desktop):
+        if application is not None and application.get_process_id() == pid:
+            return application
+    return None
+
+
+def list_lines(list_box):
+    list_box.clear_cache()
+    return [line.get_name() for line in children(list_box)]
+
+
+def pell_run(pell, text):
+    """The lines and the error text of the command-line twin for the text."""
+    result = subprocess.run([pell, text], capture_output=True, check=False)
+    lines = result.stdout.decode("utf-8").split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    return lines, result.stderr.decode("utf-8").rstrip("\n")
+
+
+class Window:
+    def __init__(self, application):
+        self.application = application
+        self.frame = wait_for(self.main_window, "the window")
+        self.edit = wait_for(lambda: find(self.frame, Atspi.Role.TEXT, "Edit1"), "Edit1")
+        self.button = wait_for(
+            lambda: find(self.frame, Atspi.Role.PUSH_BUTTON, "Berechnen"), "Button1"
+        )
+        self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, "ListBox1"), "ListBox1")
+
+    def main_window(self):
+        # Qt shows a top-level QWidget as a filler, a QMainWindow as a frame.
+        self.application.clear_cache()
+        for child in children(self.application):
+            if child is not None and child.get_role() != Atspi.Role.ALERT:
+                if child.get_name() == TITLE:
+                    return child
+        return None
+
+    def text(self):
+        return Atspi.Text.get_text(self.edit, 0, -1)
+
+    def set_text(self, text):
+        Atspi.EditableText.set_text_contents(self.edit, text)
+        wait_for(lambda: self.text() == text, "Edit1 to hold " + repr(text))
+
+    def press(self):
+        Atspi.Action.do_action(self.button, 0)
+
+    def wait_for_lines(self, expected, what):
+        """Polls the list until it holds the expected lines; returns what it holds."""
+        lines = []
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while time.monotonic() < deadline:
+            lines = list_lines(self.list)
+            if lines == expected:
+                break
+            time.sleep(POLL_SECONDS)
+        if not check(lines == expected, what):
+            print("     expected %d lines, read %d" % (len(expected), len(lines)))
+            for row, (want, got) in enumerate(zip(expected, lines)):
+                if want != got:
+                    print("     first difference at line %d: %r != %r" % (row, want, got))
+                    break
+        return lines
+
+    def alert(self):
+        self.application.clear_cache()
+        for child in children(self.application):
+            if child is not None and child.get_role() == Atspi.Role.ALERT:
+                return child
+        return None
+
+    def read_and_close_box(self):
+        """The title and the text of the error box; then presses its OK."""
+        box = wait_for(self.alert, "the error box")
+        title = box.get_name()
+        labels = []
+        stack = children(box)
+        while stack:
+            child = stack.pop(0)
+            if child is None:
+                continue
+            if child.get_role() == Atspi.Role.LABEL and child.get_name():
+                labels.append(child.get_name())
+            stack.extend(children(child))
+        ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
+        Atspi.Action.do_action(ok, 0)
+        wait_for(lambda: self.alert() is None, "the error box to close")
+        return title, labels
+
+    def screenshot(self, path):
+        extents = Atspi.Component.get_extents(self.frame, Atspi.CoordType.SCREEN)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        geometry = "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y)
+        subprocess.run(
+            ["import", "-window", "root", "-crop", geometry, "+repage", path], check=True
+        )
+        print("     screenshot %s (%s)" % (path, geometry))
+
+
+def run_solved(window, pell, text, line_count):
+    expected, _ = pell_run(pell, text)
+    check(len(expected) == line_count, "pell %s gives %d lines" % (text, line_count))
+    window.set_text(text)
+    window.press()
+    window.wait_for_lines(expected, "D = %s: every line as pell prints it" % text)
+
+
+def run_failing(window, pell, text, lines, message):
+    expected, pell_message = pell_run(pell, text)
+    check(expected == lines, "pell %s prints %r" % (text, lines))
+    check(pell_message == message, "pell %s reports %r" % (text, message))
+    window.set_text(text)
+    window.press()
+    title, labels = window.read_and_close_box()
+    check(title == TITLE, "D = %s: the box is captioned %r (read %r)" % (text, TITLE, title))
+    check(labels == [message], "D = %s: the box says %r (read %r)" % (text, message, labels))
+    window.wait_for_lines(lines, "D = %s: the list holds %r" % (text, lines))
+
+
+def drive(window, pell, screenshot):
+    check(window.text() == "1018879", "Edit1 starts with 1018879")
+    check(list_lines(window.list) == [], "the list starts empty")
+
+    # The default text, as the window starts: 200 lines.
+    expected, _ = pell_run(pell, "1018879")
+    check(len(expected) == 200, "pell 1018879 gives 200 lines")
+    window.press()
+    lines = window.wait_for_lines(expected, "D = 1018879: every line as pell prints it")
+    check(lines[:4] == ["D = 1018879", "", "Kettenbruch Wurzel(D) = ",
+                        "[1009, 2; 1; 1; 8; 36; 1; 1; 2; 3; 4; 5; 4; 1; 3; 1; 5; 2; 2; "],
+          "D = 1018879: the header and the first line of the fraction")
+    check("Periodenlänge = 2672" in lines, "D = 1018879: Periodenlänge = 2672")
+    window.screenshot(screenshot)
+
+    run_solved(window, pell, "61", 11)
+    check(list_lines(window.list)[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
+
+    run_failing(window, pell, "abc", [], "'abc' ist kein gültiger Integerwert.")
+    # The window is usable again after the box.
+    run_solved(window, pell, "61", 11)
+
+    run_failing(window, pell, "-5", ["D = -5", "", "Kettenbruch Wurzel(D) = "],
+                "Ungültige Gleitkommaoperation.")
+
+
+def main():
+    program, pell, screenshot = sys.argv[1:4]
+    Atspi.init()
+    # The accessibility bus starts on demand; ask for it before the program.
+    subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"],
+        check=True, stdout=subprocess.DEVNULL,
+    )
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    process = subprocess.Popen([program], env=environment)
+    try:
+        application = wait_for(lambda: application_of(process.pid), "the program on the bus")
+        try:
+            window = Window(application)
+        except AssertionError:
+            dump(application)
+            raise
+        drive(window, pell, screenshot)
+    except AssertionError as error:
+        check(False, str(error))
+    finally:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
