@@ -193,7 +193,31 @@ def run_failing(window, pell, text, lines, message):
     window.wait_for_lines(lines, "D = %s: the list holds %r" % (text, lines))
 
 
+def check_window_hints(window):
+    """What the X server holds for the window: fixed size, no maximise, centred."""
+    result = subprocess.run(
+        ["xprop", "-name", TITLE, "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"],
+        capture_output=True, check=False, text=True,
+    )
+    hints = result.stdout
+    check("program specified minimum size: 502 by 511" in hints, "minimum size 502 by 511")
+    check("program specified maximum size: 502 by 511" in hints, "maximum size 502 by 511")
+    motif = [line for line in hints.splitlines() if line.startswith("_MOTIF_WM_HINTS")]
+    if check(len(motif) == 1, "the window has Motif hints"):
+        fields = [int(field, 16) for field in motif[0].split("=")[1].split(",")]
+        functions, decorations = fields[1], fields[2]
+        # Motif bits: functions minimise 0x08, maximise 0x10; decorations
+        # minimise 0x20, maximise 0x40.
+        check(functions & 0x08 and decorations & 0x20, "a minimise button")
+        check(not functions & 0x10 and not decorations & 0x40, "no maximise button")
+    extents = Atspi.Component.get_extents(window.frame, Atspi.CoordType.SCREEN)
+    centre = (extents.x + extents.width / 2, extents.y + extents.height / 2)
+    check(abs(centre[0] - 640) <= 2 and abs(centre[1] - 400) <= 2,
+          "centred on the 1280 x 800 screen (centre at %s)" % (centre,))
+
+
 def drive(window, pell, screenshot):
+    check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
     check(list_lines(window.list) == [], "the list starts empty")
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +25,8 @@ struct TBoxReading {
   QString title;
   QString text;
   QMessageBox::Icon icon;
+  // Whether the wait cursor was still on while the box was open.
+  bool waitCursor;
 };
 
 // Types text into the field as keystrokes; keyClicks takes ASCII only, so
@@ -86,6 +89,7 @@ class TForm1Test : public QObject {
   void RejectedTextShowsBoxAndLeavesListEmpty();
   void NegativeDKeepsTheHeaderLines();
   void ExhaustedMemoryShowsBoxAndWindowStaysUsable();
+  void ShowsTheWaitCursorOnlyWhileBusy();
   void WindowFollowsItsDescription();
   void EnterInEdit1StartsNothing();
   void CtrlCCopiesTheSelectedLines();
@@ -116,7 +120,8 @@ std::optional<TBoxReading> TForm1Test::ClickButton1() {
   connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    reading = TBoxReading{box->windowTitle(), box->text(), box->icon()};
+    reading = TBoxReading{box->windowTitle(), box->text(), box->icon(),
+                          QApplication::overrideCursor() != nullptr};
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
@@ -182,6 +187,8 @@ void TForm1Test::DefaultTextTwiceGivesTheSameLines() {
   QCOMPARE(first[138], "4; 3; 2; 1; 1; 36; 8; 1; 1; 2; 2018; ]");
   QCOMPARE(first[139], "Periodenlänge = 2672");
   QCOMPARE(first, HeadlessLines("1018879"));
+  // Every line fits the width: no horizontal scroll bar cuts into the last line.
+  QVERIFY(!form_->ListBox1->horizontalScrollBar()->isVisible());
   // The second run clears the list before it writes.
   QVERIFY(!ClickButton1());
   QCOMPARE(Lines(form_->ListBox1), first);
@@ -247,6 +254,25 @@ void TForm1Test::ExhaustedMemoryShowsBoxAndWindowStaysUsable() {
   QCOMPARE(form_->ListBox1->item(10)->text(), "  226153980    ");
 }
 
+void TForm1Test::ShowsTheWaitCursorOnlyWhileBusy() {
+  std::optional<Qt::CursorShape> busyCursor;
+  const auto recordCursor = [&busyCursor] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    busyCursor = cursor ? std::optional(cursor->shape()) : std::nullopt;
+  };
+  form_->SetRun([&](TCalculationWindow&) { recordCursor(); });
+  QVERIFY(!ClickButton1());
+  QCOMPARE(busyCursor, Qt::WaitCursor);
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+  // A failing run gives the cursor back before the box opens.
+  form_->SetRun([](TCalculationWindow&) { throw std::bad_alloc(); });
+  const std::optional<TBoxReading> box = ClickButton1();
+  QVERIFY(box);
+  QVERIFY(!box->waitCursor);
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
 void TForm1Test::WindowFollowsItsDescription() {
   TForm1& form = *form_;
   QCOMPARE(form.windowTitle(), "Pellsche Gleichung");
@@ -278,6 +304,9 @@ void TForm1Test::WindowFollowsItsDescription() {
   QCOMPARE(form.Button1->text(), "Berechnen");
 
   QCOMPARE(form.focusWidget(), form.Edit1);
+  // Without a window manager an X server may never activate the window.
+  form.activateWindow();
+  if (QTest::qWaitForWindowActive(&form, 1000)) QCOMPARE(QApplication::focusWidget(), form.Edit1);
   QCOMPARE(NextTabStop(form.Edit1), form.ListBox1);
   QCOMPARE(NextTabStop(form.ListBox1), form.Button1);
   QCOMPARE(NextTabStop(form.Button1), form.Edit1);
