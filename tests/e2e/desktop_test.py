@@ -16,7 +16,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 TITLE = "Pellsche Gleichung"
 POLL_SECONDS = 0.05
@@ -79,8 +79,13 @@ def application_of(pid):
 
 
 def list_lines(list_box):
+    """The list's lines; while the list is being refilled, a child can vanish
+    between counting and reading: that read is incomplete and gives None."""
     list_box.clear_cache()
-    return [line.get_name() for line in children(list_box)]
+    lines = children(list_box)
+    if any(line is None for line in lines):
+        return None
+    return [line.get_name() for line in lines]
 
 
 def pell_run(pell, text):
@@ -126,7 +131,7 @@ class Window:
         lines = []
         deadline = time.monotonic() + TIMEOUT_SECONDS
         while time.monotonic() < deadline:
-            lines = list_lines(self.list)
+            lines = list_lines(self.list) or []
             if lines == expected:
                 break
             time.sleep(POLL_SECONDS)
@@ -141,8 +146,12 @@ class Window:
     def alert(self):
         self.application.clear_cache()
         for child in children(self.application):
-            if child is not None and child.get_role() == Atspi.Role.ALERT:
-                return child
+            try:
+                if child is not None and child.get_role() == Atspi.Role.ALERT:
+                    return child
+            except GLib.Error:
+                # The box is closing: its object left the bus after it was listed.
+                continue
         return None
 
     def read_and_close_box(self):
@@ -233,7 +242,7 @@ def drive(window, pell, screenshot):
     window.screenshot(screenshot)
 
     run_solved(window, pell, "61", 11)
-    check(list_lines(window.list)[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
+    check((list_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
 
     run_failing(window, pell, "abc", [], "'abc' ist kein gültiger Integerwert.")
     # The window is usable again after the box.

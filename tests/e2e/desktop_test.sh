@@ -12,5 +12,5 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset WAYLAND_DISPLAY
 
-xvfb-run -a -s "-screen 0 1280x800x24" \
+"$here/../support/with-xvfb" \
   dbus-run-session -- /usr/bin/python3 "$here/desktop_test.py" "$@"
