@@ -4,7 +4,9 @@
 #include "bigint/Carry.h"
 #include "bigint/UBigInteger.h"
 
-void TInteger::Add(const TInteger& other) { AddSigned(other, other.Sign); }
+void TInteger::Add(const TInteger& other) {
+  AddSigned(other, other.Sign);
+}
 
 void TInteger::Subtract(const TInteger& other) {
   // self - other is self + (-other); the operand keeps its Sign.
@@ -17,7 +19,9 @@ void TInteger::AddInt64(Int64 value) {
   Add(operand);
 }
 
-void TInteger::AddMagnitudes(const TInteger& other) { AddMagnitudesOf(other); }
+void TInteger::AddMagnitudes(const TInteger& other) {
+  AddMagnitudesOf(other);
+}
 
 void TInteger::SubtractMagnitudes(const TInteger& other) {
   SubtractMagnitudesOf(other, other.Sign);

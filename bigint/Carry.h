@@ -8,6 +8,22 @@
 
 namespace carry {
 
+// The two decimal digits of every value below 100, lower digit first.
+struct DigitPair {
+  std::uint8_t low;
+  std::uint8_t high;
+};
+inline constexpr auto kDigitPairs = [] {
+  struct {
+    DigitPair pairs[100];
+  } table{};
+  for (unsigned value = 0; value < 100; ++value) {
+    table.pairs[value] = {static_cast<std::uint8_t>(value % 10),
+                          static_cast<std::uint8_t>(value / 10)};
+  }
+  return table;
+}();
+
 // Writes the decimal digits of Σ column(i)·10^i + carry over count elements
 // of out, least significant first, and returns the carry beyond them.
 // column(i) may read out[i] (in-place passes): each group reads its columns
@@ -25,16 +41,18 @@ template <bool kSumOfDigits = false, typename Column>
 std::uint64_t Propagate(Int64* out, std::size_t count, std::uint64_t carry, Column column) {
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    const std::uint64_t v = column(i) + 10 * column(i + 1) + 100 * column(i + 2) +
-                            1000 * column(i + 3) + carry;
+    const std::uint64_t v =
+        column(i) + 10 * column(i + 1) + 100 * column(i + 2) + 1000 * column(i + 3) + carry;
     carry = kSumOfDigits ? v >= 10000 : v / 10000;
-    auto rest = static_cast<std::uint32_t>(v - carry * 10000);
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::uint32_t quotient = rest / 10;
-      out[i + k] = rest - quotient * 10;
-      rest = quotient;
-    }
-    out[i + 3] = rest;
+    // The four digits as two pairs, looked up.
+    const auto rest = static_cast<std::uint32_t>(v - carry * 10000);
+    const std::uint32_t upper = rest / 100;
+    const DigitPair low = kDigitPairs.pairs[rest - upper * 100];
+    const DigitPair high = kDigitPairs.pairs[upper];
+    out[i] = low.low;
+    out[i + 1] = low.high;
+    out[i + 2] = high.low;
+    out[i + 3] = high.high;
   }
   // The last columns one at a time.
   for (; i < count; ++i) {

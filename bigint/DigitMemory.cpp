@@ -20,9 +20,13 @@ namespace digit_memory {
 
 #if defined(PELL_PLAIN_HEAP)
 
-Int64* Allocate(std::size_t count) { return new Int64[count]; }
+Int64* Allocate(std::size_t count) {
+  return new Int64[count];
+}
 
-void Release(Int64* elements, std::size_t) noexcept { delete[] elements; }
+void Release(Int64* elements, std::size_t) noexcept {
+  delete[] elements;
+}
 
 #else
 
@@ -43,7 +47,9 @@ struct Region {
 
 constexpr std::size_t kHeaderBytes = 64;
 
-std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
+  return (bytes + unit - 1) / unit * unit;
+}
 
 void* MapAligned(std::size_t bytes, std::size_t alignment) {
   const std::size_t span = bytes + alignment;
@@ -114,7 +120,8 @@ RegionPool& Pool() {
 Int64* Allocate(std::size_t count) {
   if (count > (SIZE_MAX - kHugePage) / sizeof(Int64)) throw std::bad_alloc();
   const std::size_t bytes = RoundUp(count * sizeof(Int64), 64);
-  if (bytes > kLargeBytes) return static_cast<Int64*>(MapAligned(RoundUp(bytes, kHugePage), kHugePage));
+  if (bytes > kLargeBytes)
+    return static_cast<Int64*>(MapAligned(RoundUp(bytes, kHugePage), kHugePage));
   return static_cast<Int64*>(Pool().Allocate(bytes));
 }
 

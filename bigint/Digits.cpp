@@ -13,7 +13,9 @@ TDigits& TDigits::operator=(TDigits&& other) noexcept {
   return *this;
 }
 
-TDigits::~TDigits() { ReleaseStorage(); }
+TDigits::~TDigits() {
+  ReleaseStorage();
+}
 
 void TDigits::ReleaseStorage() noexcept {
   if (!IsInline()) digit_memory::Release(data_, capacity_);
@@ -83,4 +85,11 @@ TDigits TDigits::Zeros(std::size_t count) {
   if (count > kInlineCapacity) zeros.Reallocate(count);
   zeros.SetLength(count);
   return zeros;
+}
+
+TDigits TDigits::Unset(std::size_t count) {
+  TDigits elements;
+  if (count > kInlineCapacity) elements.Reallocate(count);
+  elements.length_ = count;
+  return elements;
 }

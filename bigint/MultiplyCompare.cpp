@@ -29,19 +29,25 @@ void TInteger::Multiply(const TInteger& other) {
   const std::size_t selfLength = Digits.Length();
   const std::size_t otherLength = other.Digits.Length();
   const Integer productSign = Sign * other.Sign;
-  // One element more than the longest possible product.
-  TDigits work = TDigits::Zeros(selfLength + otherLength + 1);
-  Int64* column = work.Data();
+  // The work value has one element more than the longest possible product.
+  TDigits work;
   const Int64* multiplier = Digits.Data();
   const Int64* multiplicand = other.Digits.Data();
 
   if (selfLength == 1) {
-    // A single row: its columns are carried as they are formed.
+    // A single row: its columns are carried as they are formed, and every
+    // element is written, so none needs zeroing first.
+    work = TDigits::Unset(otherLength + 2);
+    Int64* column = work.Data();
     const auto factor = static_cast<std::uint64_t>(multiplier[0]);
-    column[otherLength] = static_cast<Int64>(carry::Propagate(
-        column, otherLength, 0,
-        [=](std::size_t j) { return static_cast<std::uint64_t>(multiplicand[j]) * factor; }));
+    column[otherLength] =
+        static_cast<Int64>(carry::Propagate(column, otherLength, 0, [=](std::size_t j) {
+          return static_cast<std::uint64_t>(multiplicand[j]) * factor;
+        }));
+    column[otherLength + 1] = 0;
   } else {
+    work = TDigits::Zeros(selfLength + otherLength + 1);
+    Int64* column = work.Data();
     // Carrying is deferred: a column sum grows by at most 81 per row, so it
     // stays below 2^48, where it would have to be reduced, for fewer than
     // 3.4e12 rows - more than any array in memory. Every column is therefore

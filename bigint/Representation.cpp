@@ -13,11 +13,15 @@ std::uint64_t Magnitude(Int64 value) {
 
 }  // namespace
 
-TInteger::TInteger() : Radix(DefaultRadix) { SetZero(); }
+TInteger::TInteger() : Radix(DefaultRadix) {
+  SetZero();
+}
 
 namespace {
 
-std::size_t ElementsFor(std::size_t bytes) { return (bytes + sizeof(Int64) - 1) / sizeof(Int64); }
+std::size_t ElementsFor(std::size_t bytes) {
+  return (bytes + sizeof(Int64) - 1) / sizeof(Int64);
+}
 
 }  // namespace
 
@@ -36,7 +40,9 @@ void TInteger::SetZero() {
   Digits[0] = 0;
 }
 
-Boolean TInteger::IsZero() const { return Digits[Digits.Length() - 1] == 0; }
+Boolean TInteger::IsZero() const {
+  return Digits[Digits.Length() - 1] == 0;
+}
 
 void TInteger::Normalize() {
   if (Digits.Length() == 0) {
@@ -49,7 +55,9 @@ void TInteger::Normalize() {
   if (top == 0 && Digits[0] == 0) Sign = 0;
 }
 
-void TInteger::Negate() { Sign = -Sign; }
+void TInteger::Negate() {
+  Sign = -Sign;
+}
 
 Integer TInteger::DigitsPerElement() const {
   // Every object has the default radix; there is no other case.

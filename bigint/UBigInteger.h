@@ -37,6 +37,9 @@ class TDigits {
   void CopyFrom(const Int64* elements, std::size_t count);
   // An array of count zero elements with room for exactly that many.
   static TDigits Zeros(std::size_t count);
+  // An array of count elements, room for exactly that many, whose values the
+  // caller writes before reading any: nothing is zeroed first.
+  static TDigits Unset(std::size_t count);
   void Swap(TDigits& other) noexcept;
 
   Int64& operator[](std::size_t index) { return data_[index]; }

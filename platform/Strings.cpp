@@ -1,5 +1,9 @@
 #include "platform/Strings.h"
 
-void TStringList::Clear() { lines_.clear(); }
+void TStringList::Clear() {
+  lines_.clear();
+}
 
-void TStringList::Add(const std::string& line) { lines_.push_back(line); }
+void TStringList::Add(const std::string& line) {
+  lines_.push_back(line);
+}
