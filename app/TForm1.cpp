@@ -19,6 +19,7 @@
 
 #include "app/CalculationRun.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TForm1::TForm1(QWidget* parent)
       Label1(nullptr),
       run_(RunCalculation) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setWindowTitle(QString::fromUtf8(window_texts::kApplicationTitle));
   // No Verdana on the machine: the font matcher picks its stand-in.
   QFont font(QStringLiteral("Verdana"));
   font.setStyleHint(QFont::SansSerif);
@@ -109,11 +110,11 @@ TForm1::TForm1(QWidget* parent)
   setFixedSize(kClientWidth, kClientHeight);
 
   // Created in the order of the window description; the tab order is set below.
-  Label1 = new QLabel(QStringLiteral("D = "), this);
+  Label1 = new QLabel(QString::fromUtf8(window_texts::kLabelCaption), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(24, 20, 26, 14);
 
-  Edit1 = new QLineEdit(QStringLiteral("1018879"), this);
+  Edit1 = new QLineEdit(QString::fromUtf8(window_texts::kDefaultInput), this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(72, 16, 121, 22);
 
@@ -130,7 +131,7 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
   ListBox1->installEventFilter(this);
 
-  Button1 = new QPushButton(QString::fromUtf8("Berechnen"), this);
+  Button1 = new QPushButton(QString::fromUtf8(window_texts::kButtonCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(208, 16, 177, 25);
   // No default button: Enter in Edit1 starts nothing.
@@ -185,7 +186,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ShowError(std::exception_ptr error) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
                   QString::fromStdString(ExceptionDisplayText(error)), QMessageBox::Ok, this);
   box.exec();
 }

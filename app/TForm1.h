@@ -12,9 +12,6 @@ class QListWidget;
 class QPushButton;
 class TCalculationWindow;
 
-// The application title: the caption of the window and of its error boxes.
-inline constexpr char kApplicationTitle[] = "Pellsche Gleichung";
-
 class TForm1 : public QWidget {
   Q_OBJECT
 

@@ -3,10 +3,11 @@
 #include <QApplication>
 
 #include "app/TForm1.h"
+#include "platform/Messages.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(window_texts::kApplicationTitle));
   TForm1 Form1;
   Form1.show();
   return QApplication::exec();

@@ -7,10 +7,9 @@
 
 #include "app/CalculationRun.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 namespace {
-
-constexpr char kDefaultInput[] = "1018879";
 
 constexpr char kUsage[] =
     "Aufruf: pell [TEXT]\n"
@@ -50,7 +49,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  TCommandLine run(argc == 2 ? argv[1] : kDefaultInput);
+  TCommandLine run(argc == 2 ? argv[1] : window_texts::kDefaultInput);
   try {
     RunCalculation(run);
   } catch (...) {

@@ -19,3 +19,12 @@ inline constexpr char kDHeader[] = "D = ";
 inline constexpr char kContinuedFraction[] = "Kettenbruch Wurzel(D) = ";
 inline constexpr char kPeriodLength[] = "Periodenlänge = ";
 }  // namespace texts
+
+// The window's own texts; the application title is also the caption of its error boxes.
+namespace window_texts {
+inline constexpr char kApplicationTitle[] = "Pellsche Gleichung";
+inline constexpr char kLabelCaption[] = "D = ";
+inline constexpr char kButtonCaption[] = "Berechnen";
+// The text that the input field holds at start, and the command-line tool's default.
+inline constexpr char kDefaultInput[] = "1018879";
+}  // namespace window_texts
