@@ -18,6 +18,11 @@ void BM_ShowSolution(benchmark::State& state) {
 
 // The window's default; the longest even period accepted (7498); the longest
 // period accepted (7499, odd: the convergents run through two periods).
-BENCHMARK(BM_ShowSolution)->Arg(1018879)->Arg(8722099)->Arg(8942509)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowSolution)
+    ->Arg(1018879)
+    ->Arg(8722099)
+    ->Arg(8942509)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
 
 }  // namespace

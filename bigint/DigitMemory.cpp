@@ -37,8 +37,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kRegionBytes = std::size_t{32} << 20;
 // Arrays of more than this get a mapping of their own.
 constexpr std::size_t kLargeBytes = kRegionBytes / 4;
-// Free regions kept mapped for the next run (1 GiB), beyond what one large run needs.
-constexpr std::size_t kRetainedRegions = 32;
+// Free regions kept mapped for the next calculation (128 MiB, all that most D
+// need). The rest go back to the system: the window must not hold a gigabyte
+// after one large D, and pages given back are soon handed out again.
+constexpr std::size_t kRetainedRegions = 4;
 
 struct Region {
   std::size_t used;  // bytes handed out from the start, header included
