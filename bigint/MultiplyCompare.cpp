@@ -2,13 +2,10 @@
 #include <cstdint>
 
 #include "bigint/Carry.h"
+#include "bigint/Magnitude.h"
 #include "bigint/UBigInteger.h"
 
 namespace {
-
-std::uint64_t Magnitude(Int64 value) {
-  return value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
 
 // +1, 0 or -1 as the magnitude held in a is greater than, equal to or less
 // than that in b; both are normalized element arrays.

@@ -2,16 +2,8 @@
 #include <cstdint>
 
 #include "bigint/DigitMemory.h"
+#include "bigint/Magnitude.h"
 #include "bigint/UBigInteger.h"
-
-namespace {
-
-// |value| without overflow: the magnitude of INT64_MIN, 2^63, has no signed form.
-std::uint64_t Magnitude(Int64 value) {
-  return value < 0 ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
-}  // namespace
 
 TInteger::TInteger() : Radix(DefaultRadix) {
   SetZero();
