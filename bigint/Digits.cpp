@@ -80,16 +80,15 @@ void TDigits::CopyFrom(const Int64* elements, std::size_t count) {
   length_ = count;
 }
 
-TDigits TDigits::Zeros(std::size_t count) {
-  TDigits zeros;
-  if (count > kInlineCapacity) zeros.Reallocate(count);
-  zeros.SetLength(count);
-  return zeros;
-}
-
 TDigits TDigits::Unset(std::size_t count) {
   TDigits elements;
   if (count > kInlineCapacity) elements.Reallocate(count);
   elements.length_ = count;
   return elements;
+}
+
+TDigits TDigits::Zeros(std::size_t count) {
+  TDigits zeros = Unset(count);
+  std::fill(zeros.data_, zeros.data_ + count, Int64{0});
+  return zeros;
 }
