@@ -11,8 +11,9 @@
 namespace {
 
 // Lengths around the places where an array's storage changes hands: the
-// elements held inside the object (20), small heap blocks, pooled regions
-// and arrays with a mapping of their own.
+// elements held inside the object (20), pooled regions, and arrays with a
+// mapping of their own (above 8 MiB); 512 was once the edge of a small-block
+// heap and stays as one more length inside the regions.
 const std::size_t kLengths[] = {0, 1, 19, 20, 21, 511, 512, 513, 5000, 300000, 1100000};
 
 void Fill(TDigits& digits, std::size_t length, Int64 salt) {
