@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CalculationRun.h"
 
 #include "pell/UPell.h"

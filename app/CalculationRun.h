@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculation run that the window's button starts, free of any window
 // toolkit: the window, the command-line tool and the tests run this code.
 #pragma once

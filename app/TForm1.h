@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the input field for D, the button that starts a
 // calculation and the list that shows it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pellsche-gleichung: the window program. Shows Form1 and runs the message
 // loop until the window is closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The window: TForm1 as a library, so that the window test links the same
 # code, and the program pellsche-gleichung around it.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The costs of TInteger's operations at the sizes the Pell solver reaches.
 //
 // Each benchmark times the operation alone (manual timing): restoring the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver, the check and the listing of one calculation, in process and
 // with warm memory: the regions freed by one iteration serve the next.
 #include <benchmark/benchmark.h>

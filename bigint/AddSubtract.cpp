@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signed addition and subtraction over two magnitude steps.
 #include <algorithm>
 

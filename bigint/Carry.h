@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The carry pass shared by multiplication and addition (internal to bigint/).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal text of an integer.
 #include "bigint/UBigInteger.h"
 #include "platform/Extended.h"

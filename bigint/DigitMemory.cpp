@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bigint/DigitMemory.h"
 
 #include <sys/mman.h>

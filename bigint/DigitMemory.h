@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory for TInteger objects and their element arrays.
 //
 // The Pell solver keeps every convergent: up to some 900 MB of elements built

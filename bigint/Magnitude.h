@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // |value| of a 64-bit value (internal to bigint/).
 #pragma once
 

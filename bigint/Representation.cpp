@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating, normalizing, negating and assigning integers.
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signed integers of unlimited size, one decimal digit per 64-bit element.
 //
 // Every operation stores its result in the object it is called on and leaves

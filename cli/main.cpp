@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pell [TEXT]: one calculation on TEXT, as the window's button runs it, with
 // the list lines on standard output. Reads nothing else.
 #include <cstdio>

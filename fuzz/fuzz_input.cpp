@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz_input: the whole headless run on any text of up to 32 bytes.
 //
 // Checked on every input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fuzz_integers: sequences of TInteger operations decoded from the fuzz
 // bytes, each checked against GMP.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPell: the continued fraction of √D, its period, and the convergents.
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ShowSolution: solve, verify exactly, and list the digits in lines of 50.
 #include <string_view>
 

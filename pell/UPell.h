@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Pell equation x² - D·y² = 1: the solver and the listing of its solution.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time library's exceptions. Each carries the German message that the
 // user sees; exhausted memory is std::bad_alloc.
 #pragma once

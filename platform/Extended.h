@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80-bit extended floating-point type and the few operations of it that
 // the system needs. Invalid operations and division by zero raise EInvalidOp
 // and EZeroDivide, as the run-time library's unmasked x87 exceptions do; they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text of the run-time library that a user can see, in one place.
 #pragma once
 

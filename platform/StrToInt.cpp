@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/StrToInt.h"
 
 #include <cstdint>

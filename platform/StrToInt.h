@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of a text to a 32-bit Integer, as the run-time library does it.
 #pragma once
 

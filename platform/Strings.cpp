@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Strings.h"
 
 void TStringList::Clear() {

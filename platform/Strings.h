@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line list of a list box: the only thing the calculation writes to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine types that the arithmetic is written in.
 #pragma once
 

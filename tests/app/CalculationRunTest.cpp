@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RunCalculation: whole runs as the window's button makes them, through a
 // window that holds a text and a list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pell program as a process: its standard output, standard error and exit code.
 #include <fcntl.h>
 #include <gtest/gtest.h>

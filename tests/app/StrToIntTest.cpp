@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StrToInt: the texts a run accepts as D, and the ones it rejects.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signed addition and subtraction and their two magnitude steps.
 #include <limits>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every operation that takes an integer operand, given its own object.
 #include <functional>
 #include <string>

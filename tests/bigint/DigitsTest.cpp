@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The element array: growing, copying, moving and swapping, and arrays of
 // every size living side by side.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random operands, every operation checked against GMP as the reference.
 //
 // The seed is fixed; PELL_BIGINT_SEED=<number> in the environment replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IntegerTestSupport.h"
 
 #include <cstdint>

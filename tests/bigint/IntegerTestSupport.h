@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building integers from decimal text and checking them, for the tests of TInteger.
 //
 // Every test checks every object that an operation changed with Holds or

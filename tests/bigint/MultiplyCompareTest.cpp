@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Multiplication and comparison.
 #include <limits>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating, setting, normalizing, negating and copying integers.
 #include <cstdint>
 #include <limits>

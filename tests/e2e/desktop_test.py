@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Drives pellsche-gleichung from outside, over the accessibility bus.
 
 Runs inside a private D-Bus session under Xvfb (see desktop_test.sh): starts

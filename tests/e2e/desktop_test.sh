@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window program under a real X server (Xvfb), driven from outside over
 # the accessibility bus. Needs no display of its own.
 # Usage: desktop_test.sh WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT

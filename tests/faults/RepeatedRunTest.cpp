@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run leaves nothing behind: the same input gives the same lines however
 // many runs, successful or failed, came before it in the same process.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # out_of_memory.sh PELL LIMIT D MODE
 #
 # Runs PELL on D with its address space limited to LIMIT bytes and checks how

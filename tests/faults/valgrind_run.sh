@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # valgrind_run.sh PELL STATUS TEXT
 #
 # Runs PELL on TEXT under valgrind's memcheck: no invalid access, no use of an

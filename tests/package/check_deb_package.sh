@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # check_deb_package.sh BUILD_DIR VERSION WINDOW_BUILT
 #
 # Builds the Debian package from BUILD_DIR into a temporary folder, checks its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/pell/PellTestSupport.h"
 
 #include <gmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the Pell tests: an independent solver written with GMP, and the
 // reading of ShowSolution's digit lines.
 #pragma once

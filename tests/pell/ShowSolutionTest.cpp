@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ShowSolution: the verified solution in digit lines, "keine Lösung", and the
 // unit variables that live only during one call.
 #include <gtest/gtest.h>

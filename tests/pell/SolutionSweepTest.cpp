@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every non-square D from 2 to 20000 through ShowSolution, against the GMP solver.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPell::Solve: the period, the convergent arrays and x, y in SolutionX and SolutionY.
 #include <gtest/gtest.h>
 

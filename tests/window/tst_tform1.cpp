@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window driven as a user drives it: text typed into Edit1, clicks on
 // Button1, the lines read back from ListBox1, the error box read and closed.
 #include <QApplication>
