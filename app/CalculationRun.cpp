@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/CalculationRun.h"
 
+#include "pell/Texts.h"
 #include "pell/UPell.h"
+#include "platform/Exceptions.h"
 #include "platform/Extended.h"
-#include "platform/Messages.h"
 #include "platform/StrToInt.h"
 
 namespace {
@@ -68,4 +69,13 @@ void RunCalculation(TCalculationWindow& window) {
   } else {
     items.Add(texts::kNoSolution);
   }
+}
+
+std::optional<std::string> RunCalculationShowingError(TCalculationWindow& window) {
+  try {
+    RunCalculation(window);
+  } catch (...) {
+    return ExceptionDisplayText(std::current_exception());
+  }
+  return std::nullopt;
 }

@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "app/CalculationRun.h"
+#include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "app/TForm1.h"
-#include "platform/Messages.h"
+#include "app/WindowTexts.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

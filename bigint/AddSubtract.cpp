@@ -2,7 +2,7 @@
 // Signed addition and subtraction over two magnitude steps.
 #include <algorithm>
 
-#include "bigint/Carry.h"
+#include "Carry.h"
 #include "bigint/UBigInteger.h"
 
 void TInteger::Add(const TInteger& other) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bigint/DigitMemory.h"
+#include "DigitMemory.h"
 
 #include <sys/mman.h>
 

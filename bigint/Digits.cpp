@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "bigint/DigitMemory.h"
+#include "DigitMemory.h"
 #include "bigint/UBigInteger.h"
 
 TDigits& TDigits::operator=(TDigits&& other) noexcept {

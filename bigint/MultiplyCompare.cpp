@@ -2,8 +2,8 @@
 // Multiplication and comparison.
 #include <cstdint>
 
-#include "bigint/Carry.h"
-#include "bigint/Magnitude.h"
+#include "Carry.h"
+#include "Magnitude.h"
 #include "bigint/UBigInteger.h"
 
 namespace {

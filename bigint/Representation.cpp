@@ -2,8 +2,8 @@
 // Creating, normalizing, negating and assigning integers.
 #include <cstdint>
 
-#include "bigint/DigitMemory.h"
-#include "bigint/Magnitude.h"
+#include "DigitMemory.h"
+#include "Magnitude.h"
 #include "bigint/UBigInteger.h"
 
 TInteger::TInteger() : Radix(DefaultRadix) {

@@ -3,12 +3,12 @@
 // the list lines on standard output. Reads nothing else.
 #include <cstdio>
 #include <cstring>
-#include <exception>
+#include <optional>
 #include <string>
 
 #include "app/CalculationRun.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "app/WindowTexts.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -18,18 +18,6 @@ constexpr char kUsage[] =
     "Pellschen Gleichung x² - D·y² = 1 für die Zahl D im TEXT (Vorgabe 1018879)\n"
     "und gibt die Zeilen der Liste aus. Fehler: Meldung auf der Standardfehlerausgabe,\n"
     "Rückgabewert 1.\n";
-
-class TCommandLine : public TCalculationWindow {
- public:
-  explicit TCommandLine(std::string input) : input_(std::move(input)) {}
-  std::string InputText() override { return input_; }
-  TStrings& Items() override { return lines_; }
-  const TStringList& Lines() const { return lines_; }
-
- private:
-  std::string input_;
-  TStringList lines_;
-};
 
 void Print(const TStringList& lines) {
   for (const std::string& line : lines.Lines()) {
@@ -50,16 +38,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  TCommandLine run(argc == 2 ? argv[1] : window_texts::kDefaultInput);
-  try {
-    RunCalculation(run);
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    Print(run.Lines());
-    const std::string text = ExceptionDisplayText(error);
-    std::fprintf(stderr, "%s\n", text.c_str());
+  TStringList lines;
+  TTextWindow window(argc == 2 ? argv[1] : window_texts::kDefaultInput, lines);
+  const std::optional<std::string> error = RunCalculationShowingError(window);
+  Print(lines);
+  if (error) {
+    std::fprintf(stderr, "%s\n", error->c_str());
     return 1;
   }
-  Print(run.Lines());
   return 0;
 }

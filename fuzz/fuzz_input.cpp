@@ -125,17 +125,6 @@ class TFuzzList : public TStrings {
   std::vector<std::string> lines_;
 };
 
-class TFuzzWindow : public TCalculationWindow {
- public:
-  TFuzzWindow(std::string input, TStrings& items) : input_(std::move(input)), items_(items) {}
-  std::string InputText() override { return input_; }
-  TStrings& Items() override { return items_; }
-
- private:
-  std::string input_;
-  TStrings& items_;
-};
-
 Int64 SquareRoot(Int64 d) {
   Int64 root = 0;
   for (Int64 step = Int64{1} << 16; step > 0; step >>= 1) {
@@ -257,7 +246,7 @@ void CheckConversion(const std::string& text, const std::optional<Integer>& expe
 void CheckRun(const std::string& text, const std::optional<Integer>& expected) {
   const bool stopAfterListing = expected && *expected > kFullRunBound;
   TFuzzList items(stopAfterListing);
-  TFuzzWindow window(text, items);
+  TTextWindow window(text, items);
   const std::vector<std::string>& lines = items.Lines();
   try {
     RunCalculation(window);

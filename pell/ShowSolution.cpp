@@ -2,8 +2,8 @@
 // ShowSolution: solve, verify exactly, and list the digits in lines of 50.
 #include <string_view>
 
+#include "pell/Texts.h"
 #include "pell/UPell.h"
-#include "platform/Messages.h"
 
 std::unique_ptr<TInteger> SolutionX;
 std::unique_ptr<TInteger> SolutionY;

@@ -18,6 +18,10 @@ std::string ExceptionMessage(std::exception_ptr error) {
     return messages::kOutOfMemory;
   } catch (const std::exception& e) {
     return e.what();
+  } catch (...) {
+    // Whatever else was thrown still ends the run with a box, never by
+    // escaping the click handler or the command-line tool.
+    return messages::kUnknownError;
   }
 }
 

@@ -8,22 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "Listings.h"
 #include "app/CalculationRun.h"
-#include "platform/Exceptions.h"
 
 namespace {
-
-class TFakeWindow : public TCalculationWindow {
- public:
-  explicit TFakeWindow(std::string text) : text_(std::move(text)) {}
-  std::string InputText() override { return text_; }
-  TStrings& Items() override { return items_; }
-  const std::vector<std::string>& Lines() const { return items_.Lines(); }
-
- private:
-  std::string text_;
-  TStringList items_;
-};
 
 // The list after one run, and what the error box shows ("" when the run
 // ended normally). The list starts with a line of an earlier run.
@@ -33,15 +21,12 @@ struct RunOutcome {
 };
 
 RunOutcome RunOn(const std::string& text) {
-  TFakeWindow window(text);
-  window.Items().Add("line of an earlier run");
+  TStringList items;
+  items.Add("line of an earlier run");
+  TTextWindow window(text, items);
   RunOutcome outcome;
-  try {
-    RunCalculation(window);
-  } catch (...) {
-    outcome.error = ExceptionDisplayText(std::current_exception());
-  }
-  outcome.lines = window.Lines();
+  outcome.error = RunCalculationShowingError(window).value_or("");
+  outcome.lines = items.Lines();
   return outcome;
 }
 
@@ -52,16 +37,7 @@ std::vector<std::string> Lines(std::vector<std::string> head,
 }
 
 // Everything after the first line of a run for D = 61, and of one for D = 0.
-const std::vector<std::string> kAfterHeader61 = {"",
-                                                 "Kettenbruch Wurzel(D) = ",
-                                                 "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
-                                                 "Periodenlänge = 11",
-                                                 "",
-                                                 "Kleinste Lösung der Pellschen Gleichung",
-                                                 " x = ",
-                                                 "  1766319049    ",
-                                                 " y = ",
-                                                 "  226153980    "};
+const std::vector<std::string> kAfterHeader61(listings::kRun61.begin() + 1, listings::kRun61.end());
 const std::vector<std::string> kAfterHeader0 = {
     "", "Kettenbruch Wurzel(D) = ", "[0, ]", "Periodenlänge = 0", "", "keine Lösung"};
 const std::vector<std::string> kAfterHeaderNegative = {"", "Kettenbruch Wurzel(D) = "};
@@ -94,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"D = 3", "", "Kettenbruch Wurzel(D) = ", "[1, 1; 2; ]", "Periodenlänge = 2", "",
                  "Kleinste Lösung der Pellschen Gleichung", " x = ", "  2    ", " y = ", "  1    "},
                 ""},
-        RunCase{"D61", "61", Lines({"D = 61"}, kAfterHeader61), ""},
+        RunCase{"D61", "61", listings::kRun61, ""},
         RunCase{"D4",
                 "4",
                 {"D = 4", "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "",

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tests/pell/PellTestSupport.h"
+#include "PellTestSupport.h"
 
 #include <gmp.h>
 

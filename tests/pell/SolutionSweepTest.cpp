@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "PellTestSupport.h"
 #include "pell/UPell.h"
-#include "tests/pell/PellTestSupport.h"
 
 namespace {
 

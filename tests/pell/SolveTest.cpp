@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "PellTestSupport.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
-#include "tests/pell/PellTestSupport.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 
+#include "Listings.h"
 #include "app/CalculationRun.h"
 #include "app/TForm1.h"
 
@@ -49,21 +50,24 @@ QStringList Lines(const QListWidget* list) {
   return lines;
 }
 
+QStringList ToQStringList(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list.append(QString::fromStdString(line));
+  return list;
+}
+
 // The lines of the headless run for the same text: what the list must show.
 QStringList HeadlessLines(const QString& text) {
-  class TTextWindow : public TCalculationWindow {
-   public:
-    explicit TTextWindow(std::string text) : text_(std::move(text)) {}
-    std::string InputText() override { return text_; }
-    TStrings& Items() override { return lines_; }
-    TStringList lines_;
-
-   private:
-    std::string text_;
-  } window(text.toStdString());
+  TStringList items;
+  TTextWindow window(text.toStdString(), items);
   RunCalculation(window);
-  QStringList lines;
-  for (const std::string& line : window.lines_.Lines()) lines.append(QString::fromStdString(line));
+  return ToQStringList(items.Lines());
+}
+
+// The run of D = 61 under the header that the text gives it.
+QStringList Run61WithHeader(const QString& header) {
+  QStringList lines = ToQStringList(listings::kRun61);
+  lines[0] = header;
   return lines;
 }
 
@@ -138,35 +142,13 @@ std::optional<TBoxReading> TForm1Test::ClickButton1() {
 void TForm1Test::ListsTheRunOfTheText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("lines");
-  QTest::newRow("61") << "61"
-                      << QStringList{"D = 61",
-                                     "",
-                                     "Kettenbruch Wurzel(D) = ",
-                                     "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
-                                     "Periodenlänge = 11",
-                                     "",
-                                     "Kleinste Lösung der Pellschen Gleichung",
-                                     " x = ",
-                                     "  1766319049    ",
-                                     " y = ",
-                                     "  226153980    "};
+  QTest::newRow("61") << "61" << Run61WithHeader("D = 61");
   QTest::newRow("4")
       << "4"
       << QStringList{
              "D = 4",       "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "",
              "keine Lösung"};
-  QTest::newRow("space $3D") << " $3D"
-                             << QStringList{"D =  $3D",
-                                            "",
-                                            "Kettenbruch Wurzel(D) = ",
-                                            "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
-                                            "Periodenlänge = 11",
-                                            "",
-                                            "Kleinste Lösung der Pellschen Gleichung",
-                                            " x = ",
-                                            "  1766319049    ",
-                                            " y = ",
-                                            "  226153980    "};
+  QTest::newRow("space $3D") << " $3D" << Run61WithHeader("D =  $3D");
 }
 
 void TForm1Test::ListsTheRunOfTheText() {

@@ -35,17 +35,6 @@ class TRefusingList : public TStrings {
   std::vector<std::string> lines_;
 };
 
-class TTestWindow : public TCalculationWindow {
- public:
-  TTestWindow(std::string input, TStrings& items) : input_(std::move(input)), items_(items) {}
-  std::string InputText() override { return input_; }
-  TStrings& Items() override { return items_; }
-
- private:
-  std::string input_;
-  TStrings& items_;
-};
-
 // What a user sees of a run: the lines, and the text of the error box ("" when none).
 struct Outcome {
   std::vector<std::string> lines;
@@ -56,13 +45,9 @@ struct Outcome {
 Outcome RunOnce(const std::string& input,
                 std::size_t accepted = std::numeric_limits<std::size_t>::max()) {
   TRefusingList items(accepted);
-  TTestWindow window(input, items);
+  TTextWindow window(input, items);
   Outcome outcome;
-  try {
-    RunCalculation(window);
-  } catch (...) {
-    outcome.error = ExceptionDisplayText(std::current_exception());
-  }
+  outcome.error = RunCalculationShowingError(window).value_or("");
   outcome.lines = items.Lines();
   return outcome;
 }

@@ -3,7 +3,9 @@
 // toolkit: the window, the command-line tool and the tests run this code.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Strings.h"
 
@@ -23,3 +25,21 @@ class TCalculationWindow {
 // negative D or exhausted memory ends the run with an exception; the lines
 // appended until then stay.
 void RunCalculation(TCalculationWindow& window);
+
+// RunCalculation for a user: returns what the error box shows when the run
+// fails (the message with its full stop), or nothing when it ends normally.
+// The lines appended until a failure stay.
+std::optional<std::string> RunCalculationShowingError(TCalculationWindow& window);
+
+// A window without a screen: a fixed input text and a list of lines kept
+// elsewhere. The command-line tool, the fuzzer and the tests run in it.
+class TTextWindow : public TCalculationWindow {
+ public:
+  TTextWindow(std::string input, TStrings& items) : input_(std::move(input)), items_(items) {}
+  std::string InputText() override { return input_; }
+  TStrings& Items() override { return items_; }
+
+ private:
+  std::string input_;
+  TStrings& items_;
+};

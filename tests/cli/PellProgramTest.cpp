@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Listings.h"
+
 extern char** environ;
 
 namespace {
@@ -100,11 +102,7 @@ constexpr char kUsage[] =
 TEST(PellProgramTest, PrintsRunFor61) {
   const ProcessResult result = RunPell({"61"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(LinesOf(result.out),
-            (std::vector<std::string>{
-                "D = 61", "", "Kettenbruch Wurzel(D) = ", "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
-                "Periodenlänge = 11", "", "Kleinste Lösung der Pellschen Gleichung",
-                " x = ", "  1766319049    ", " y = ", "  226153980    "}));
+  EXPECT_EQ(LinesOf(result.out), listings::kRun61);
   EXPECT_EQ(result.err, "");
 }
 

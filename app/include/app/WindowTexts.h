@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// The window's own texts; the application title is also the caption of its error boxes.
+#pragma once
+
+namespace window_texts {
+inline constexpr char kApplicationTitle[] = "Pellsche Gleichung";
+inline constexpr char kLabelCaption[] = "D = ";
+inline constexpr char kButtonCaption[] = "Berechnen";
+// The text that the input field holds at start, and the command-line tool's default.
+inline constexpr char kDefaultInput[] = "1018879";
+}  // namespace window_texts

@@ -1,0 +1,6 @@
+# SPDX-License-Identifier: MIT
+# GMP, the independent oracle of the integer and solver tests and of the
+# integer fuzzer, as one imported target, PkgConfig::GMP. It is linked into
+# those test binaries only, never into a program.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GMP REQUIRED IMPORTED_TARGET GLOBAL gmpxx gmp)
