@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Listings.h"
+#include "TableRows.h"
 #include "app/CalculationRun.h"
 
 namespace {
@@ -47,6 +48,7 @@ struct RunCase {
   const char* text;
   std::vector<std::string> lines;
   const char* error;
+  friend void PrintTo(const RunCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RunCalculationListingTest : public ::testing::TestWithParam<RunCase> {};
@@ -58,7 +60,7 @@ TEST_P(RunCalculationListingTest, ListsWholeRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RunCalculationListingTest,
+    , RunCalculationListingTest,
     ::testing::Values(
         RunCase{"D2",
                 "2",
@@ -116,12 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Ungültige Gleitkommaoperation."},
         RunCase{"Minus2147483648", "-2147483648", Lines({"D = -2147483648"}, kAfterHeaderNegative),
                 "Ungültige Gleitkommaoperation."}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct RejectedCase {
   const char* name;
   const char* text;
   const char* error;
+  friend void PrintTo(const RejectedCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RunCalculationRejectsTest : public ::testing::TestWithParam<RejectedCase> {};
@@ -134,7 +137,7 @@ TEST_P(RunCalculationRejectsTest, LeavesListEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RunCalculationRejectsTest,
+    , RunCalculationRejectsTest,
     ::testing::Values(
         RejectedCase{"TrailingSpace61", "61 ", "'61 ' ist kein gültiger Integerwert."},
         RejectedCase{"abc", "abc", "'abc' ist kein gültiger Integerwert."},
@@ -144,9 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"Dollar", "$", "'$' ist kein gültiger Integerwert."},
         RejectedCase{"Empty", "", "'' ist kein gültiger Integerwert."},
         RejectedCase{"D2147483648", "2147483648", "'2147483648' ist kein gültiger Integerwert."}),
-    [](const ::testing::TestParamInfo<RejectedCase>& info) {
-      return std::string(info.param.name);
-    });
+    RowName());
 
 // The partial quotients listed in lines [first, last) of a run: the first line
 // begins with "[" and a0, the last ends in "]", and a line is flushed as soon

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PellTestSupport.h"
+#include "TableRows.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 
@@ -23,6 +24,7 @@ struct ListingCase {
   const char* name;
   Int64 d;
   std::vector<std::string> lines;
+  friend void PrintTo(const ListingCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ShowSolutionListingTest : public ::testing::TestWithParam<ListingCase> {};
@@ -32,7 +34,7 @@ TEST_P(ShowSolutionListingTest, ListsExactLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ShowSolutionListingTest,
+    , ShowSolutionListingTest,
     ::testing::Values(
         ListingCase{
             "D2",
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"D6938779", 6938779, {"keine Lösung"}},
         ListingCase{"D2147483647", 2147483647, {"keine Lösung"}},
         ListingCase{"D0", 0, {"keine Lösung"}}, ListingCase{"DMinus5", -5, {"keine Lösung"}}),
-    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(ShowSolutionTest, AppendsAfterCallersLines) {
   TStringList items;

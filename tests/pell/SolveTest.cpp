@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PellTestSupport.h"
+#include "TableRows.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 
@@ -41,6 +42,7 @@ struct SolveCase {
   std::size_t k;
   const char* x;
   const char* y;
+  friend void PrintTo(const SolveCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TPellSolveTableTest : public TPellSolveTest,
@@ -63,7 +65,7 @@ TEST_P(TPellSolveTableTest, FindsFundamentalSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, TPellSolveTableTest,
+    , TPellSolveTableTest,
     ::testing::Values(SolveCase{"D2", 2, 1, 1, "3", "2"}, SolveCase{"D3", 3, 2, 1, "2", "1"},
                       SolveCase{"D5", 5, 1, 1, "9", "4"}, SolveCase{"D7", 7, 4, 3, "8", "3"},
                       SolveCase{"D13", 13, 5, 9, "649", "180"},
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SolveCase{"D2147395599", 2147395599, 2, 1, "46340", "1"},
                       SolveCase{"D1717356482", 1717356482, 4, 3, "3434712963", "82882"},
                       SolveCase{"D2146561562", 2146561562, 4, 3, "4293123123", "92662"}),
-    [](const ::testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 // For these a(0)² + 1 the Extended quotient 1 / (√D - a(0)) lies just below
 // 2·a(0), so a(1) = 2·a(0) - 1; the expansion goes on with a(2) = 0, a(3) = 1,
@@ -148,11 +150,8 @@ TEST_F(TPellSolveTest, AcceptsEvenPeriodBelowLimit) {
 struct NamedD {
   const char* name;
   Int64 d;
+  friend void PrintTo(const NamedD& row, std::ostream* os) { *os << row.name; }
 };
-
-std::string NameOfD(const ::testing::TestParamInfo<NamedD>& info) {
-  return info.param.name;
-}
 
 class TPellSolveTooLongTest : public TPellSolveTest,
                               public ::testing::WithParamInterface<NamedD> {};
@@ -171,10 +170,10 @@ TEST_P(TPellSolveTooLongTest, FailsWithoutTouchingSolution) {
   EXPECT_EQ(Y(), "678");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TPellSolveTooLongTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveTooLongTest,
                          ::testing::Values(NamedD{"D8142124", 8142124}, NamedD{"D6938779", 6938779},
                                            NamedD{"D2147483647", 2147483647}),
-                         NameOfD);
+                         RowName());
 
 // 6938779, the smallest D whose period (7514) exceeds the limit: Terms holds
 // its first 7500 partial quotients, checked against the expansion done here.
@@ -220,7 +219,7 @@ TEST_P(TPellSolveOutOfRangeTest, StoresNothing) {
   EXPECT_EQ(Y(), "226153980");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TPellSolveOutOfRangeTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveOutOfRangeTest,
                          ::testing::Values(NamedD{"D0", 0}, NamedD{"DMinus1", -1},
                                            NamedD{"DMinus61", -61},
                                            NamedD{"DMinus2147483648", -2147483648},
@@ -229,13 +228,14 @@ INSTANTIATE_TEST_SUITE_P(Table, TPellSolveOutOfRangeTest,
                                            NamedD{"D2147488281", 2147488281},
                                            NamedD{"D2Pow32Plus61", 4294967296 + 61},
                                            NamedD{"DInt64Max", std::numeric_limits<Int64>::max()}),
-                         NameOfD);
+                         RowName());
 
 // A perfect square makes √D - a(0) zero: EZeroDivide passes out of Solve
 // after D and Terms[0] = √D are stored; Period and the convergents stay.
 struct SquareCase {
   const char* name;
   Integer root;
+  friend void PrintTo(const SquareCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class TPellSolveSquareTest : public TPellSolveTest,
@@ -260,13 +260,11 @@ TEST_P(TPellSolveSquareTest, RaisesZeroDivide) {
   EXPECT_EQ(Y(), "226153980");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TPellSolveSquareTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveSquareTest,
                          ::testing::Values(SquareCase{"D1", 1}, SquareCase{"D4", 2},
                                            SquareCase{"D9", 3}, SquareCase{"D1018081", 1009},
                                            SquareCase{"D2147395600", 46340}),
-                         [](const ::testing::TestParamInfo<SquareCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         RowName());
 
 // A second run replaces the convergents of the first and owes nothing to it.
 TEST_F(TPellSolveTest, SecondSolveReplacesConvergents) {
