@@ -51,16 +51,16 @@ struct RunCase {
   friend void PrintTo(const RunCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class RunCalculationListingTest : public ::testing::TestWithParam<RunCase> {};
+class RunCalculationTableTest : public ::testing::TestWithParam<RunCase> {};
 
-TEST_P(RunCalculationListingTest, ListsWholeRun) {
+TEST_P(RunCalculationTableTest, ListsWholeRun) {
   const RunOutcome outcome = RunOn(GetParam().text);
   EXPECT_EQ(outcome.lines, GetParam().lines);
   EXPECT_EQ(outcome.error, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , RunCalculationListingTest,
+    , RunCalculationTableTest,
     ::testing::Values(
         RunCase{"D2",
                 "2",
@@ -127,17 +127,17 @@ struct RejectedCase {
   friend void PrintTo(const RejectedCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class RunCalculationRejectsTest : public ::testing::TestWithParam<RejectedCase> {};
+class RunCalculationRejectedTextTableTest : public ::testing::TestWithParam<RejectedCase> {};
 
 // A text that is no Integer ends the run after the list is cleared.
-TEST_P(RunCalculationRejectsTest, LeavesListEmpty) {
+TEST_P(RunCalculationRejectedTextTableTest, LeavesListEmpty) {
   const RunOutcome outcome = RunOn(GetParam().text);
   EXPECT_TRUE(outcome.lines.empty());
   EXPECT_EQ(outcome.error, GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , RunCalculationRejectsTest,
+    , RunCalculationRejectedTextTableTest,
     ::testing::Values(
         RejectedCase{"TrailingSpace61", "61 ", "'61 ' ist kein gültiger Integerwert."},
         RejectedCase{"abc", "abc", "'abc' ist kein gültiger Integerwert."},

@@ -84,7 +84,7 @@ const RepeatCase kRepeatCases[] = {
     {"-5", 3, "Kettenbruch Wurzel(D) = ", "Ungültige Gleitkommaoperation."},
 };
 
-TEST(CalculationRunRepeatTest, SameInputGivesSameOutcomeAfterAnyRun) {
+TEST(RunCalculationTest, SameInputGivesSameOutcomeAfterAnyRun) {
   std::vector<Outcome> first;
   for (const RepeatCase& row : kRepeatCases) {
     SCOPED_TRACE(row.input);
@@ -106,7 +106,7 @@ TEST(CalculationRunRepeatTest, SameInputGivesSameOutcomeAfterAnyRun) {
   }
 }
 
-TEST(ShowSolutionFailureTest, SquareLeavesNothingForTheNextRun) {
+TEST(RunCalculationTest, SquarePassedToShowSolutionLeavesNothingForTheNextRun) {
   const Outcome before = RunOnce("61");
   TStringList items;
   try {
@@ -123,7 +123,7 @@ TEST(ShowSolutionFailureTest, SquareLeavesNothingForTheNextRun) {
 // Exhausted memory at every kind of line: the header, the continued
 // fraction, and inside ShowSolution after the solver has built its
 // convergents (the heading, a digit line of x, the label of y, the last line).
-TEST(ShowSolutionFailureTest, RefusedLineLeavesNothingForTheNextRun) {
+TEST(RunCalculationTest, RefusedLineLeavesNothingForTheNextRun) {
   const Outcome reference = RunOnce("1018879");
   ASSERT_EQ(reference.lines.size(), 200u);
   const std::size_t heading = IndexOf(reference.lines, "Kleinste Lösung der Pellschen Gleichung");

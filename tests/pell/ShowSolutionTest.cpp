@@ -27,14 +27,14 @@ struct ListingCase {
   friend void PrintTo(const ListingCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class ShowSolutionListingTest : public ::testing::TestWithParam<ListingCase> {};
+class ShowSolutionTableTest : public ::testing::TestWithParam<ListingCase> {};
 
-TEST_P(ShowSolutionListingTest, ListsExactLines) {
+TEST_P(ShowSolutionTableTest, ListsExactLines) {
   EXPECT_EQ(SolutionListing(GetParam().d), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , ShowSolutionListingTest,
+    , ShowSolutionTableTest,
     ::testing::Values(
         ListingCase{
             "D2",
@@ -85,43 +85,41 @@ TEST(ShowSolutionTest, ListsDefault1018879) {
   EXPECT_TRUE(SatisfiesPell(DigitsOf(parts.x), DigitsOf(parts.y), 1018879));
 }
 
-// The digit lines at the lengths where the layout changes: 41 digits end in
-// a partial fifth group, 50 and 100 fill whole lines, 51 spill one digit.
-class ShowSolutionDigitLinesTest : public ::testing::Test {
- protected:
-  // The smallest D whose x has each wanted number of digits, from the GMP solver.
-  static void SetUpTestSuite() {
-    for (Int64 d = 2; d < 20000 && DForXDigits.size() < 4; ++d) {
+// The smallest D whose x has each number of digits where the layout of the
+// digit lines changes: 41 digits end in a partial fifth group, 50 and 100
+// fill whole lines, 51 spill one digit. Found once, with the GMP solver.
+const std::map<std::size_t, Int64>& DForXDigits() {
+  static const std::map<std::size_t, Int64> found = [] {
+    std::map<std::size_t, Int64> dForXDigits;
+    for (Int64 d = 2; d < 20000 && dForXDigits.size() < 4; ++d) {
       Int64 root = 1;
       while ((root + 1) * (root + 1) <= d) ++root;
       if (root * root == d) continue;
       const std::size_t digits = OracleFundamentalSolution(d).x.size();
       if (digits == 41 || digits == 50 || digits == 51 || digits == 100) {
-        DForXDigits.emplace(digits, d);
+        dForXDigits.emplace(digits, d);
       }
     }
+    return dForXDigits;
+  }();
+  return found;
+}
+
+// The digit lines of x for the D found for that many digits, and x from GMP.
+std::vector<std::string> XLines(std::size_t digits, std::string& x) {
+  const auto found = DForXDigits().find(digits);
+  if (found == DForXDigits().end()) {
+    ADD_FAILURE() << "no D below 20000 whose x has " << digits << " digits";
+    return {};
   }
+  SCOPED_TRACE("D=" + std::to_string(found->second));
+  x = OracleFundamentalSolution(found->second).x;
+  SolutionLines parts;
+  EXPECT_TRUE(SplitSolution(SolutionListing(found->second), parts));
+  return parts.x;
+}
 
-  // The digit lines of x for the D found for that many digits, and x from GMP.
-  static std::vector<std::string> XLines(std::size_t digits, std::string& x) {
-    const auto found = DForXDigits.find(digits);
-    if (found == DForXDigits.end()) {
-      ADD_FAILURE() << "no D below 20000 whose x has " << digits << " digits";
-      return {};
-    }
-    SCOPED_TRACE("D=" + std::to_string(found->second));
-    x = OracleFundamentalSolution(found->second).x;
-    SolutionLines parts;
-    EXPECT_TRUE(SplitSolution(SolutionListing(found->second), parts));
-    return parts.x;
-  }
-
-  static std::map<std::size_t, Int64> DForXDigits;
-};
-
-std::map<std::size_t, Int64> ShowSolutionDigitLinesTest::DForXDigits;
-
-TEST_F(ShowSolutionDigitLinesTest, EndsFortyOneDigitsInFifthGroup) {
+TEST(ShowSolutionTest, EndsFortyOneDigitsInFifthGroup) {
   std::string x;
   const std::vector<std::string> lines = XLines(41, x);
   ASSERT_EQ(lines.size(), 1u);
@@ -130,7 +128,7 @@ TEST_F(ShowSolutionDigitLinesTest, EndsFortyOneDigitsInFifthGroup) {
   EXPECT_EQ(lines[0].size(), 47u);
 }
 
-TEST_F(ShowSolutionDigitLinesTest, FillsOneLineWithFiftyDigits) {
+TEST(ShowSolutionTest, FillsOneLineWithFiftyDigits) {
   std::string x;
   const std::vector<std::string> lines = XLines(50, x);
   ASSERT_EQ(lines.size(), 1u);
@@ -138,7 +136,7 @@ TEST_F(ShowSolutionDigitLinesTest, FillsOneLineWithFiftyDigits) {
                           " " + x.substr(30, 10) + " " + x.substr(40, 10));
 }
 
-TEST_F(ShowSolutionDigitLinesTest, StartsSecondLineWithFiftyFirstDigit) {
+TEST(ShowSolutionTest, StartsSecondLineWithFiftyFirstDigit) {
   std::string x;
   const std::vector<std::string> lines = XLines(51, x);
   ASSERT_EQ(lines.size(), 2u);
@@ -146,7 +144,7 @@ TEST_F(ShowSolutionDigitLinesTest, StartsSecondLineWithFiftyFirstDigit) {
   EXPECT_EQ(lines[1], "  " + x.substr(50, 1) + "    ");
 }
 
-TEST_F(ShowSolutionDigitLinesTest, FillsTwoLinesWithHundredDigits) {
+TEST(ShowSolutionTest, FillsTwoLinesWithHundredDigits) {
   std::string x;
   const std::vector<std::string> lines = XLines(100, x);
   ASSERT_EQ(lines.size(), 2u);
@@ -164,7 +162,7 @@ void ExpectUnitVariablesEmpty() {
   EXPECT_EQ(CheckY, nullptr);
 }
 
-TEST(ShowSolutionUnitVariablesTest, EmptyAfterSolutionAndFailure) {
+TEST(ShowSolutionTest, FreesUnitVariablesAfterSolutionAndFailure) {
   ExpectUnitVariablesEmpty();
   SolutionListing(61);
   ExpectUnitVariablesEmpty();
@@ -174,7 +172,7 @@ TEST(ShowSolutionUnitVariablesTest, EmptyAfterSolutionAndFailure) {
 
 // A square passed directly, which the run never does: the solver's division by
 // zero passes out of ShowSolution, with nothing listed and the objects freed.
-TEST(ShowSolutionUnitVariablesTest, EmptyAfterException) {
+TEST(ShowSolutionTest, FreesUnitVariablesWhenSolverRaises) {
   TStringList items;
   try {
     ShowSolution(items, 4);

@@ -14,7 +14,7 @@ constexpr Int64 kLastD = 20000;
 // The listed x and y are the smallest solution, found independently as the
 // first convergent of √D that satisfies x² - D·y² = 1, and every digit line
 // keeps the layout.
-TEST(ShowSolutionSweepTest, ListsSmallestSolutionUpTo20000) {
+TEST(ShowSolutionTest, ListsSmallestSolutionUpTo20000) {
   Int64 root = 1;
   int failures = 0;
   for (Int64 d = 2; d <= kLastD && failures < 10; ++d) {

@@ -153,11 +153,11 @@ struct NamedD {
   friend void PrintTo(const NamedD& row, std::ostream* os) { *os << row.name; }
 };
 
-class TPellSolveTooLongTest : public TPellSolveTest,
-                              public ::testing::WithParamInterface<NamedD> {};
+class TPellSolveTooLongTableTest : public TPellSolveTest,
+                                   public ::testing::WithParamInterface<NamedD> {};
 
 // A period of 7500 or more: -1, also in Period; x, y and the convergents are not touched.
-TEST_P(TPellSolveTooLongTest, FailsWithoutTouchingSolution) {
+TEST_P(TPellSolveTooLongTableTest, FailsWithoutTouchingSolution) {
   SolutionX->AssignInt64(12345);
   SolutionY->AssignInt64(678);
   EXPECT_EQ(pell.Solve(GetParam().d), -1);
@@ -170,7 +170,7 @@ TEST_P(TPellSolveTooLongTest, FailsWithoutTouchingSolution) {
   EXPECT_EQ(Y(), "678");
 }
 
-INSTANTIATE_TEST_SUITE_P(, TPellSolveTooLongTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveTooLongTableTest,
                          ::testing::Values(NamedD{"D8142124", 8142124}, NamedD{"D6938779", 6938779},
                                            NamedD{"D2147483647", 2147483647}),
                          RowName());
@@ -197,10 +197,10 @@ TEST_F(TPellSolveTest, KeepsFirst7500TermsOfTooLongPeriod) {
 
 // D <= 0 and D above 2147483647 give -1 and store nothing, on a fresh solver
 // and on one that has solved before.
-class TPellSolveOutOfRangeTest : public TPellSolveTest,
-                                 public ::testing::WithParamInterface<NamedD> {};
+class TPellSolveOutOfRangeTableTest : public TPellSolveTest,
+                                      public ::testing::WithParamInterface<NamedD> {};
 
-TEST_P(TPellSolveOutOfRangeTest, StoresNothing) {
+TEST_P(TPellSolveOutOfRangeTableTest, StoresNothing) {
   const Int64 d = GetParam().d;
   EXPECT_EQ(pell.Solve(d), -1);
   EXPECT_EQ(pell.D, 0);
@@ -219,7 +219,7 @@ TEST_P(TPellSolveOutOfRangeTest, StoresNothing) {
   EXPECT_EQ(Y(), "226153980");
 }
 
-INSTANTIATE_TEST_SUITE_P(, TPellSolveOutOfRangeTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveOutOfRangeTableTest,
                          ::testing::Values(NamedD{"D0", 0}, NamedD{"DMinus1", -1},
                                            NamedD{"DMinus61", -61},
                                            NamedD{"DMinus2147483648", -2147483648},
@@ -238,10 +238,10 @@ struct SquareCase {
   friend void PrintTo(const SquareCase& row, std::ostream* os) { *os << row.name; }
 };
 
-class TPellSolveSquareTest : public TPellSolveTest,
-                             public ::testing::WithParamInterface<SquareCase> {};
+class TPellSolveSquareTableTest : public TPellSolveTest,
+                                  public ::testing::WithParamInterface<SquareCase> {};
 
-TEST_P(TPellSolveSquareTest, RaisesZeroDivide) {
+TEST_P(TPellSolveSquareTableTest, RaisesZeroDivide) {
   ASSERT_EQ(pell.Solve(61), 11);
   const Integer root = GetParam().root;
   const Int64 d = Int64{root} * root;
@@ -260,7 +260,7 @@ TEST_P(TPellSolveSquareTest, RaisesZeroDivide) {
   EXPECT_EQ(Y(), "226153980");
 }
 
-INSTANTIATE_TEST_SUITE_P(, TPellSolveSquareTest,
+INSTANTIATE_TEST_SUITE_P(, TPellSolveSquareTableTest,
                          ::testing::Values(SquareCase{"D1", 1}, SquareCase{"D4", 2},
                                            SquareCase{"D9", 3}, SquareCase{"D1018081", 1009},
                                            SquareCase{"D2147395600", 46340}),
