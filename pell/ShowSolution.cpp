@@ -30,6 +30,14 @@ std::string DigitLine(std::string_view digits) {
   return line;
 }
 
+void AddDigitLines(TStrings& items, std::string_view digits) {
+  while (digits.size() > kLineDigits) {
+    items.Add(DigitLine(digits.substr(0, kLineDigits)));
+    digits.remove_prefix(kLineDigits);
+  }
+  if (!digits.empty()) items.Add(DigitLine(digits));
+}
+
 // Frees the five objects in the order they were created, however the call ends.
 struct UnitVariables {
   ~UnitVariables() {
@@ -43,27 +51,7 @@ struct UnitVariables {
 
 }  // namespace
 
-void ShowSolution(TStrings& items, Int64 d) {
-  const auto AddDigitLines = [&items](std::string_view digits) {
-    while (digits.size() > kLineDigits) {
-      items.Add(DigitLine(digits.substr(0, kLineDigits)));
-      digits.remove_prefix(kLineDigits);
-    }
-    if (!digits.empty()) items.Add(DigitLine(digits));
-  };
-
-  const UnitVariables freeOnExit;
-  SolutionX = std::make_unique<TInteger>();
-  SolutionY = std::make_unique<TInteger>();
-  Solver = std::make_unique<TPell>();
-  CheckX = std::make_unique<TInteger>();
-  CheckY = std::make_unique<TInteger>();
-
-  if (Solver->Solve(d) < 1) {
-    items.Add(texts::kNoSolution);
-    return;
-  }
-
+void ShowCheckedSolution(TStrings& items, Int64 d) {
   // x² - D·y² = 1, exactly.
   CheckX->Assign(*SolutionX);
   CheckY->Assign(*SolutionY);
@@ -78,7 +66,22 @@ void ShowSolution(TStrings& items, Int64 d) {
 
   items.Add(texts::kSmallestSolution);
   items.Add(texts::kXLabel);
-  AddDigitLines(SolutionX->ToDecimalString());
+  AddDigitLines(items, SolutionX->ToDecimalString());
   items.Add(texts::kYLabel);
-  AddDigitLines(SolutionY->ToDecimalString());
+  AddDigitLines(items, SolutionY->ToDecimalString());
+}
+
+void ShowSolution(TStrings& items, Int64 d) {
+  const UnitVariables freeOnExit;
+  SolutionX = std::make_unique<TInteger>();
+  SolutionY = std::make_unique<TInteger>();
+  Solver = std::make_unique<TPell>();
+  CheckX = std::make_unique<TInteger>();
+  CheckY = std::make_unique<TInteger>();
+
+  if (Solver->Solve(d) < 1) {
+    items.Add(texts::kNoSolution);
+    return;
+  }
+  ShowCheckedSolution(items, d);
 }

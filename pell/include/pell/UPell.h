@@ -48,3 +48,9 @@ extern std::unique_ptr<TInteger> CheckY;
 // pair exactly and appends it to items in lines of 50 digits; appends
 // "keine Lösung" when the solver fails or the pair does not satisfy the equation.
 void ShowSolution(TStrings& items, Int64 d);
+
+// The second half of ShowSolution, after the solver: checks the pair in
+// SolutionX and SolutionY with CheckX and CheckY and appends it in lines of
+// 50 digits, or "keine Lösung" when x² - D·y² is not 1. The four objects must
+// exist; none of them is created or freed here.
+void ShowCheckedSolution(TStrings& items, Int64 d);
