@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ShowSolution: the verified solution in digit lines, "keine Lösung", and the
-// unit variables that live only during one call.
+// unit variables that live only during one call; ShowCheckedSolution: the
+// check x² - D·y² = 1 on pairs the solver would never give.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -182,6 +183,86 @@ TEST(ShowSolutionTest, FreesUnitVariablesWhenSolverRaises) {
   }
   EXPECT_TRUE(items.Lines().empty());
   ExpectUnitVariablesEmpty();
+}
+
+// ShowCheckedSolution on a pair put into SolutionX and SolutionY by hand; the
+// objects exist only during the test, as they do during ShowSolution.
+class ShowCheckedSolutionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SolutionX = std::make_unique<TInteger>();
+    SolutionY = std::make_unique<TInteger>();
+    CheckX = std::make_unique<TInteger>();
+    CheckY = std::make_unique<TInteger>();
+  }
+  void TearDown() override {
+    SolutionX.reset();
+    SolutionY.reset();
+    CheckX.reset();
+    CheckY.reset();
+  }
+
+  static std::vector<std::string> Listing(Int64 d, const std::string& x, const std::string& y) {
+    AssignDecimal(*SolutionX, x);
+    AssignDecimal(*SolutionY, y);
+    TStringList items;
+    ShowCheckedSolution(items, d);
+    return items.Lines();
+  }
+
+ private:
+  static void AssignDecimal(TInteger& value, const std::string& digits) {
+    value.AssignInt64(0);
+    for (const char digit : digits) {
+      value.MultiplyInt64(10);
+      value.AddInt64(digit - '0');
+    }
+  }
+};
+
+// The last digit of a decimal numeral one higher; none of the numerals here ends in 9.
+std::string LastDigitPlusOne(std::string digits) {
+  ++digits.back();
+  return digits;
+}
+
+struct PairCase {
+  const char* name;
+  Int64 d;
+  std::string x;
+  std::string y;
+};
+
+TEST_F(ShowCheckedSolutionTest, RejectsPairOffTheEquation) {
+  const OracleSolution solution = OracleFundamentalSolution(1018879);
+  const PairCase table[] = {
+      {"D2X3Y1", 2, "3", "1"},  // 9 - 2 = 7
+      {"D2X1Y1", 2, "1", "1"},  // 1 - 2 = -1, the negative equation
+      {"D2X0Y0", 2, "0", "0"},
+      {"D61YPlusOne", 61, "1766319049", "226153981"},
+      // The solution of the default D with 1368 and 1365 digits, one off in the last.
+      {"D1018879XPlusOne", 1018879, LastDigitPlusOne(solution.x), solution.y},
+      {"D1018879YPlusOne", 1018879, solution.x, LastDigitPlusOne(solution.y)},
+  };
+  for (const PairCase& row : table) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Listing(row.d, row.x, row.y), std::vector<std::string>{"keine Lösung"});
+  }
+}
+
+TEST_F(ShowCheckedSolutionTest, ListsPairOnTheEquation) {
+  EXPECT_EQ(Listing(2, "3", "2"),
+            (std::vector<std::string>{"Kleinste Lösung der Pellschen Gleichung", " x = ", "  3    ",
+                                      " y = ", "  2    "}));
+  // The check is of the equation only: 17² - 2·12² = 1 is listed as given.
+  EXPECT_EQ(Listing(2, "17", "12"),
+            (std::vector<std::string>{"Kleinste Lösung der Pellschen Gleichung",
+                                      " x = ", "  17    ", " y = ", "  12    "}));
+  const OracleSolution solution = OracleFundamentalSolution(1018879);
+  SolutionLines parts;
+  ASSERT_TRUE(SplitSolution(Listing(1018879, solution.x, solution.y), parts));
+  EXPECT_EQ(DigitsOf(parts.x), solution.x);
+  EXPECT_EQ(DigitsOf(parts.y), solution.y);
 }
 
 }  // namespace
