@@ -98,6 +98,40 @@ TEST_F(TPellSolveTest, TakesExtendedQuotientJustBelowTwiceA0) {
   }
 }
 
+// Every D = a² + 1 that Solve accepts: a = 1 ... 46340, up to 2147395601.
+// √(a² + 1) = [a; 2a] has period 1 and x = 2a² + 1, y = 2a. For the exact
+// root the quotient 1 / (√(a² + 1) - a) = √(a² + 1) + a lies above 2a by
+// about 1 / (2a). Rounded to 64 bits, s between 2^15 and 2^16 is off by up to 2^-49,
+// which moves the quotient by up to a² · 2^-47; that passes the margin
+// 1 / (2a) only for a³ > 2^46, a > 41285. Beyond it the rounding of each
+// √(a² + 1) decides: on the x87, 384 of them, the first at a = 41441 and the
+// last at a = 46331, truncate to 2a - 1 and give the result 4 with the same x
+// and y. With s rounded to 53 bits the error is 2^11 times larger: 18667 of
+// them would, from a = 6567 on.
+TEST_F(TPellSolveTest, SolvesEveryASquaredPlusOne) {
+  Integer resultsFour = 0;
+  Int64 firstFour = 0;
+  Int64 lastFour = 0;
+  int failures = 0;
+  for (Int64 a = 1; a <= 46340 && failures < 10; ++a) {
+    const Int64 d = a * a + 1;
+    const Integer result = pell.Solve(d);
+    if (result == 4) {
+      ++resultsFour;
+      if (firstFour == 0) firstFour = d;
+      lastFour = d;
+    }
+    if ((result != 1 && result != 4) || SolutionX->CompareInt64(2 * a * a + 1) != 0 ||
+        SolutionY->CompareInt64(2 * a) != 0) {
+      ++failures;
+      ADD_FAILURE() << "D=" << d << ": result " << result << ", x=" << X() << ", y=" << Y();
+    }
+  }
+  EXPECT_EQ(resultsFour, 384);
+  EXPECT_EQ(firstFour, 1717356482);  // 41441² + 1
+  EXPECT_EQ(lastFour, 2146561562);   // 46331² + 1
+}
+
 TEST_F(TPellSolveTest, SolvesDefault1018879) {
   ASSERT_EQ(pell.Solve(1018879), 2672);
   EXPECT_EQ(K(), 2671u);
