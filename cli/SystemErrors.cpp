@@ -44,3 +44,7 @@ std::string ErrorReason(int errnum) {
 void ReportWriteFailure(int errnum) {
   ReportFailure(cli_texts::kWriteFailed, errnum);
 }
+
+void ReportReadFailure(int errnum) {
+  ReportFailure(cli_texts::kReadFailed, errnum);
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Failures of pell's own writing, told in German.
+// Failures of pell's own reading and writing, told in German.
 #pragma once
 
 #include <string>
@@ -10,3 +10,6 @@ std::string ErrorReason(int errnum);
 
 // "pell: Schreiben fehlgeschlagen: " and the reason, on standard error.
 void ReportWriteFailure(int errnum);
+
+// "pell: Lesen fehlgeschlagen: " and the reason, on standard error.
+void ReportReadFailure(int errnum);

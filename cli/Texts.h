@@ -1,22 +1,39 @@
 // SPDX-License-Identifier: MIT
 // Everything pell says beyond the window's lines and messages, word for word:
-// its usage and its own errors on standard error.
+// its usage, its version and its own errors on standard error.
 #pragma once
 
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [TEXT]\n"
-    "Berechnet den Kettenbruch von Wurzel(D) und die kleinste Lösung der\n"
-    "Pellschen Gleichung x² - D·y² = 1 für die Zahl D im TEXT (Vorgabe 1018879)\n"
-    "und gibt die Zeilen der Liste aus. Fehler: Meldung auf der Standardfehlerausgabe,\n"
-    "Rückgabewert 1.\n";
+    "Aufruf: pell [--] [TEXT]...\n"
+    "       pell -h | --help | --version\n"
+    "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
+    "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
+    "Liste aus, zwischen zwei Berechnungen eine Leerzeile. Ohne TEXT: 1018879.\n"
+    "Fehler: Meldung auf der Standardfehlerausgabe.\n"
+    "\n"
+    "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
+    "  --           beendet die Optionen: alles danach ist TEXT\n"
+    "  -h, --help   gibt diese Hilfe aus\n"
+    "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
+    "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
+
+// PELL_VERSION is the project's version, given by the build.
+inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n";
+
+// "pell: unbekannte Option '--xyz'", then the usage.
+inline constexpr char kUnknownOptionBefore[] = "pell: unbekannte Option '";
+inline constexpr char kUnknownOptionAfter[] = "'\n";
 
 // Followed by the reason, such as kNoSpace.
 inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: ";
+inline constexpr char kReadFailed[] = "pell: Lesen fehlgeschlagen: ";
 
 // The reasons in German for the errors that writing to a file, a pipe or a
-// terminal can meet. The C library gives its texts in
+// terminal and reading from them can meet. The C library gives its texts in
 // English unless a German locale is installed, which many systems lack.
 inline constexpr char kNoSpace[] = "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
 inline constexpr char kBrokenPipe[] = "Der Empfänger hat die Pipe geschlossen";

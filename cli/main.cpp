@@ -1,57 +1,54 @@
 // SPDX-License-Identifier: MIT
-// pell [TEXT]: one calculation on TEXT, as the window's button runs it, with
-// the list lines on standard output. Reads nothing else.
-#include <cstring>
-#include <optional>
+// pell [--] [TEXT]...: one calculation per TEXT, as the window's button runs
+// it, with the list lines on standard output and the box's text of a failed
+// run on standard error.
 #include <string>
 
+#include "Batch.h"
+#include "ListingRunner.h"
+#include "Options.h"
 #include "Output.h"
 #include "SystemErrors.h"
 #include "Texts.h"
-#include "app/CalculationRun.h"
-#include "app/WindowTexts.h"
-#include "platform/Strings.h"
 
 namespace {
 
-// The usage on standard output.
+constexpr int kCompleted = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+// The usage or the version on standard output.
 int Print(const char* text) {
   if (const int error = WriteStandardOutput(text)) {
     ReportWriteFailure(error);
-    return 1;
+    return kFailed;
   }
-  return 0;
+  return kCompleted;
 }
 
-std::string Text(const TStringList& lines) {
-  std::string text;
-  for (const std::string& line : lines.Lines()) {
-    text += line;
-    text += '\n';
-  }
-  return text;
+int RejectOption(const std::string& option) {
+  std::string message = cli_texts::kUnknownOptionBefore;
+  message += option;
+  message += cli_texts::kUnknownOptionAfter;
+  message += cli_texts::kUsage;
+  WriteStandardError(message);
+  return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    WriteStandardError(cli_texts::kUsage);
-    return 2;
+  const Options options = ParseOptions(argc, argv);
+  switch (options.action) {
+    case Action::Help:
+      return Print(cli_texts::kUsage);
+    case Action::Version:
+      return Print(cli_texts::kVersion);
+    case Action::UsageError:
+      return RejectOption(options.unknownOption);
+    case Action::Run:
+      break;
   }
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    return Print(cli_texts::kUsage);
-  }
-  TStringList lines;
-  TTextWindow window(argc == 2 ? argv[1] : window_texts::kDefaultInput, lines);
-  const std::optional<std::string> error = RunCalculationShowingError(window);
-  if (const int writeError = WriteStandardOutput(Text(lines))) {
-    ReportWriteFailure(writeError);
-    return 1;
-  }
-  if (error) {
-    WriteStandardError(*error + "\n");
-    return 1;
-  }
-  return 0;
+  TListingRunner runner;
+  return RunBatch(options.texts, runner);
 }

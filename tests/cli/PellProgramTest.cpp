@@ -93,11 +93,20 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 constexpr char kUsage[] =
-    "Aufruf: pell [TEXT]\n"
-    "Berechnet den Kettenbruch von Wurzel(D) und die kleinste Lösung der\n"
-    "Pellschen Gleichung x² - D·y² = 1 für die Zahl D im TEXT (Vorgabe 1018879)\n"
-    "und gibt die Zeilen der Liste aus. Fehler: Meldung auf der Standardfehlerausgabe,\n"
-    "Rückgabewert 1.\n";
+    "Aufruf: pell [--] [TEXT]...\n"
+    "       pell -h | --help | --version\n"
+    "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
+    "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
+    "Liste aus, zwischen zwei Berechnungen eine Leerzeile. Ohne TEXT: 1018879.\n"
+    "Fehler: Meldung auf der Standardfehlerausgabe.\n"
+    "\n"
+    "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
+    "  --           beendet die Optionen: alles danach ist TEXT\n"
+    "  -h, --help   gibt diese Hilfe aus\n"
+    "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
+    "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
 
 TEST(PellProgramTest, PrintsRunFor61) {
   const ProcessResult result = RunPell({"61"});
@@ -153,11 +162,11 @@ TEST(PellProgramTest, PrintsUsageOnRequest) {
   }
 }
 
-TEST(PellProgramTest, RejectsTwoArguments) {
-  const ProcessResult result = RunPell({"61", "62"});
+TEST(PellProgramTest, RejectsUnknownOption) {
+  const ProcessResult result = RunPell({"--xyz", "61"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, kUsage);
+  EXPECT_EQ(result.err, std::string("pell: unbekannte Option '--xyz'\n") + kUsage);
 }
 
 }  // namespace
