@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Runs as the window makes them: their list lines and the box's text of a failed run.
+// Runs as the window makes them: their list lines, the box's text of a failed
+// run, and a note where "keine Lösung" only means that the solver stopped.
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ class TListingRunner : public TRunner {
  public:
   // The lines of the run, one empty line between its listing and the one
   // before, if any (a run that fails before its header lists nothing); on
-  // standard error the box's text.
+  // standard error the box's text, or the period note.
   void Run(const std::string& text, RunReport& report) override;
 
  private:

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Everything pell says beyond the window's lines and messages, word for word:
-// its usage, its version and its own errors on standard error.
+// its usage, its version, its notes and its own errors on standard error.
 #pragma once
+
+#include "pell/UPell.h"
 
 namespace cli_texts {
 
@@ -44,5 +46,14 @@ inline constexpr char kQuota[] = "Das Kontingent an Plattenplatz ist erschöpft"
 inline constexpr char kFileTooLarge[] = "Die Datei ist zu groß";
 // Any other error: "Systemfehler 11 (Resource temporarily unavailable)".
 inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
+
+// After a run whose "keine Lösung" only means that the solver stopped:
+// "pell: D = 2147483647: Die Periode hat 13004 Glieder, ...".
+static_assert(MaxTerms - 1 == 7499, "kPeriodNoteAfter names the longest period the solver accepts");
+inline constexpr char kPeriodNoteBefore[] = "pell: D = ";
+inline constexpr char kPeriodNoteMiddle[] = ": Die Periode hat ";
+inline constexpr char kPeriodNoteAfter[] =
+    " Glieder, mehr als die 7499, die der Löser verarbeitet; "
+    "die Lösung wurde nicht berechnet.\n";
 
 }  // namespace cli_texts
