@@ -33,6 +33,10 @@ Options ParseOptions(int argc, const char* const* argv) {
         options.action = Action::Version;
         return options;
       }
+      if (argument == "--json") {
+        options.json = true;
+        continue;
+      }
       if (argument.starts_with(kLongPrefix)) {
         options.action = Action::UsageError;
         options.unknownOption = argument;

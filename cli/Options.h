@@ -9,6 +9,7 @@ enum class Action { Run, Help, Version, UsageError };
 
 struct Options {
   Action action = Action::Run;
+  bool json = false;
   // In order; "-" stands for the lines of standard input.
   std::vector<std::string> texts;
   // For Action::UsageError: the argument that is no option of pell.

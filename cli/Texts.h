@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Everything pell says beyond the window's lines and messages, word for word:
-// its usage, its version, its notes and its own errors on standard error.
+// its usage, its version, its notes and its own errors on standard error, and
+// the names that its JSON output uses.
 #pragma once
 
 #include "pell/UPell.h"
@@ -8,7 +9,7 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -16,6 +17,7 @@ inline constexpr char kUsage[] =
     "Fehler: Meldung auf der Standardfehlerausgabe.\n"
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
+    "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
@@ -57,3 +59,22 @@ inline constexpr char kPeriodNoteAfter[] =
     "die Lösung wurde nicht berechnet.\n";
 
 }  // namespace cli_texts
+
+// The names of the JSON output's fields and the values of "reason".
+namespace json_names {
+inline constexpr char kText[] = "text";
+inline constexpr char kD[] = "D";
+inline constexpr char kTerms[] = "terms";
+inline constexpr char kPeriod[] = "period";
+inline constexpr char kX[] = "x";
+inline constexpr char kY[] = "y";
+// The solution of x² - D·y² = -1, an object with "x" and "y".
+inline constexpr char kMinusOne[] = "minus_one";
+inline constexpr char kReason[] = "reason";
+inline constexpr char kError[] = "error";
+
+inline constexpr char kReasonAtMostOne[] = "D<=1";
+inline constexpr char kReasonSquare[] = "square";
+inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
+inline constexpr char kReasonCheckFailed[] = "check_failed";
+}  // namespace json_names

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// pell [--] [TEXT]...: one calculation per TEXT, as the window's button runs
-// it, with the list lines on standard output and the box's text of a failed
-// run on standard error.
+// pell [--json] [--] [TEXT]...: one calculation per TEXT, as the window's
+// button runs it, with the list lines on standard output (or one JSON object
+// per run), and the box's text of a failed run on standard error.
 #include <string>
 
 #include "Batch.h"
+#include "JsonRunner.h"
 #include "ListingRunner.h"
 #include "Options.h"
 #include "Output.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
       return RejectOption(options.unknownOption);
     case Action::Run:
       break;
+  }
+  if (options.json) {
+    TJsonRunner runner;
+    return RunBatch(options.texts, runner);
   }
   TListingRunner runner;
   return RunBatch(options.texts, runner);

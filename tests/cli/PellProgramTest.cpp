@@ -93,7 +93,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 constexpr char kUsage[] =
-    "Aufruf: pell [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -101,6 +101,7 @@ constexpr char kUsage[] =
     "Fehler: Meldung auf der Standardfehlerausgabe.\n"
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
+    "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
