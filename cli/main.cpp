@@ -2,6 +2,8 @@
 // pell [--json] [--] [TEXT]...: one calculation per TEXT, as the window's
 // button runs it, with the list lines on standard output (or one JSON object
 // per run), and the box's text of a failed run on standard error.
+#include <malloc.h>
+
 #include <string>
 
 #include "Batch.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr int kCompleted = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+
+// Every run of a batch builds and frees the solver's working arrays, some
+// 150 KB up to a few hundred for the longest periods. glibc gives the top of
+// its heap back to the system once more than 128 KiB lie free there, and the
+// next run faults the same pages in again: a system call and dozens of page
+// faults per run. Above what one run frees, the pages stay for the next one.
+constexpr int kKeptHeapBytes = 4 << 20;
 
 // The usage or the version on standard output.
 int Print(const char* text) {
@@ -39,6 +48,7 @@ int RejectOption(const std::string& option) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   const Options options = ParseOptions(argc, argv);
   switch (options.action) {
     case Action::Help:
