@@ -10,6 +10,8 @@
 
 namespace {
 
+static_assert(MaxTerms - 1 == 7499, "kPeriodNoteAfter names the longest period the solver accepts");
+
 // For a run that completed: the note when D goes to the solver but its period
 // is longer than the solver takes, so that the run's "keine Lösung" does not
 // say that there is no solution.

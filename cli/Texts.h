@@ -4,8 +4,6 @@
 // the names that its JSON output uses.
 #pragma once
 
-#include "pell/UPell.h"
-
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
@@ -51,7 +49,6 @@ inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
 
 // After a run whose "keine Lösung" only means that the solver stopped:
 // "pell: D = 2147483647: Die Periode hat 13004 Glieder, ...".
-static_assert(MaxTerms - 1 == 7499, "kPeriodNoteAfter names the longest period the solver accepts");
 inline constexpr char kPeriodNoteBefore[] = "pell: D = ";
 inline constexpr char kPeriodNoteMiddle[] = ": Die Periode hat ";
 inline constexpr char kPeriodNoteAfter[] =
