@@ -63,6 +63,8 @@ struct ProgramCase {
   int exitCode = 0;
   std::string out;  // compared when the output goes to a file
   std::string err;
+  // When set, the expected output is the window's listing of this text instead of out.
+  std::string listingOf;
 };
 
 void PrintTo(const ProgramCase& row, std::ostream* os) {
@@ -117,7 +119,7 @@ std::vector<ProgramCase> ProgramCases() {
       {"LeadingSpaceStays", {" 61"}, "", Sink::kFile, 0, "D =  61" + kRun61.substr(6), ""},
       {"EmptyText", {""}, "", Sink::kFile, 1, "", "'' ist kein gültiger Integerwert.\n"},
       {"Rejected", {"abc"}, "", Sink::kFile, 1, "", "'abc' ist kein gültiger Integerwert.\n"},
-      {"DefaultText", {}, "", Sink::kFile, 0, WindowListing("1018879"), ""},
+      {"DefaultText", {}, "", Sink::kFile, 0, "", "", "1018879"},
 
       // Several TEXTs: one empty line between listings; a text rejected
       // before its header lists nothing.
@@ -168,17 +170,19 @@ std::vector<ProgramCase> ProgramCases() {
        "",
        Sink::kFile,
        0,
-       WindowListing("2147483647"),
+       "",
        "pell: D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
-       "verarbeitet; die Lösung wurde nicht berechnet.\n"},
+       "verarbeitet; die Lösung wurde nicht berechnet.\n",
+       "2147483647"},
       {"NoteForPeriod7514",
        {"6938779"},
        "",
        Sink::kFile,
        0,
-       WindowListing("6938779"),
+       "",
        "pell: D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der Löser "
-       "verarbeitet; die Lösung wurde nicht berechnet.\n"},
+       "verarbeitet; die Lösung wurde nicht berechnet.\n",
+       "6938779"},
       {"NoNoteForSquare", {"4"}, "", Sink::kFile, 0, kRun4, ""},
       {"NoNoteForSolved", {"61"}, "", Sink::kFile, 0, kRun61, ""},
 
@@ -231,7 +235,7 @@ TEST_P(PellProgramTest, WritesAndExits) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitCode, row.exitCode);
   if (row.sink == Sink::kFile) {
-    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.out, row.listingOf.empty() ? row.out : WindowListing(row.listingOf));
   }
   EXPECT_EQ(result.err, row.err);
 }
