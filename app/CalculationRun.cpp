@@ -12,46 +12,53 @@ namespace {
 // A line is flushed as soon as it is longer than this.
 constexpr std::size_t kFractionLineLength = 60;
 
-// √D = [a0; a1, a2, ...] up to the end of the first period, in 32-bit
-// integers: for 0 <= D <= 2147483647, P <= a0 <= 46340 and t·Q <= a0 + P, so
-// nothing leaves 32 bits. A negative D raises EInvalidOp at the square root.
+// "[" and a(0), the terms in lines of about 60 characters, the period length.
 void ListContinuedFraction(TStrings& items, Integer d) {
-  const auto a0 = static_cast<Integer>(ExtTrunc(ExtSqrt(static_cast<Extended>(d) + 0.01L)));
+  const std::vector<Integer> terms = ContinuedFractionTerms(d);
   std::string line = "[";
-  line += std::to_string(a0);
+  line += std::to_string(terms[0]);
   line += ", ";
-  Integer p = a0;
-  Integer q = d - a0 * a0;
-  Integer term = a0;
-  Integer count = 0;
-  if (q > 0) {
-    // The first term equal to 2·a0 closes the period.
-    while (term != 2 * a0) {
-      term = (a0 + p) / q;
-      line += std::to_string(term);
-      line += "; ";
-      ++count;
-      if (line.size() > kFractionLineLength) {
-        items.Add(line);
-        line.clear();
-      }
-      p = term * q - p;
-      q = (d - p * p) / q;
+  for (std::size_t i = 1; i < terms.size(); ++i) {
+    line += std::to_string(terms[i]);
+    line += "; ";
+    if (line.size() > kFractionLineLength) {
+      items.Add(line);
+      line.clear();
     }
   }
   line += ']';
   items.Add(line);
-  items.Add(std::string(texts::kPeriodLength) + std::to_string(count));
+  items.Add(std::string(texts::kPeriodLength) + std::to_string(terms.size() - 1));
 }
 
-// D <= 1 and the perfect squares have no solution.
+}  // namespace
+
+// In 32-bit integers: for 0 <= D <= 2147483647, P <= a0 <= 46340 and
+// t·Q <= a0 + P, so nothing leaves 32 bits. A negative D raises EInvalidOp at
+// the square root.
+std::vector<Integer> ContinuedFractionTerms(Integer d) {
+  const auto a0 = static_cast<Integer>(ExtTrunc(ExtSqrt(static_cast<Extended>(d) + 0.01L)));
+  std::vector<Integer> terms{a0};
+  Integer p = a0;
+  Integer q = d - a0 * a0;
+  Integer term = a0;
+  if (q > 0) {
+    // The first term equal to 2·a0 closes the period.
+    while (term != 2 * a0) {
+      term = (a0 + p) / q;
+      terms.push_back(term);
+      p = term * q - p;
+      q = (d - p * p) / q;
+    }
+  }
+  return terms;
+}
+
 bool HasSolution(Int64 d) {
   if (d <= 1) return false;
   const Int64 root = ExtRound(ExtSqrt(static_cast<Extended>(d)));
   return root * root != d;
 }
-
-}  // namespace
 
 void RunCalculation(TCalculationWindow& window) {
   TStrings& items = window.Items();

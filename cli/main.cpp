@@ -1,50 +1,69 @@
 // SPDX-License-Identifier: MIT
-// pell [TEXT]: one calculation on TEXT, as the window's button runs it, with
-// the list lines on standard output. Reads nothing else.
-#include <cstdio>
-#include <cstring>
-#include <optional>
+// pell [--json] [--] [TEXT]...: one calculation per TEXT, as the window's
+// button runs it, with the list lines on standard output (or one JSON object
+// per run), and the box's text of a failed run on standard error.
+#include <malloc.h>
+
 #include <string>
 
-#include "app/CalculationRun.h"
-#include "app/WindowTexts.h"
-#include "platform/Strings.h"
+#include "Batch.h"
+#include "JsonRunner.h"
+#include "ListingRunner.h"
+#include "Options.h"
+#include "Output.h"
+#include "SystemErrors.h"
+#include "Texts.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Aufruf: pell [TEXT]\n"
-    "Berechnet den Kettenbruch von Wurzel(D) und die kleinste Lösung der\n"
-    "Pellschen Gleichung x² - D·y² = 1 für die Zahl D im TEXT (Vorgabe 1018879)\n"
-    "und gibt die Zeilen der Liste aus. Fehler: Meldung auf der Standardfehlerausgabe,\n"
-    "Rückgabewert 1.\n";
+constexpr int kCompleted = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
 
-void Print(const TStringList& lines) {
-  for (const std::string& line : lines.Lines()) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+// Every run of a batch builds and frees the solver's working arrays, some
+// 150 KB up to a few hundred for the longest periods. glibc gives the top of
+// its heap back to the system once more than 128 KiB lie free there, and the
+// next run faults the same pages in again: a system call and dozens of page
+// faults per run. Above what one run frees, the pages stay for the next one.
+constexpr int kKeptHeapBytes = 4 << 20;
+
+// The usage or the version on standard output.
+int Print(const char* text) {
+  if (const int error = WriteStandardOutput(text)) {
+    ReportWriteFailure(error);
+    return kFailed;
   }
-  std::fflush(stdout);
+  return kCompleted;
+}
+
+int RejectOption(const std::string& option) {
+  std::string message = cli_texts::kUnknownOptionBefore;
+  message += option;
+  message += cli_texts::kUnknownOptionAfter;
+  message += cli_texts::kUsage;
+  WriteStandardError(message);
+  return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+  const Options options = ParseOptions(argc, argv);
+  switch (options.action) {
+    case Action::Help:
+      return Print(cli_texts::kUsage);
+    case Action::Version:
+      return Print(cli_texts::kVersion);
+    case Action::UsageError:
+      return RejectOption(options.unknownOption);
+    case Action::Run:
+      break;
   }
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  if (options.json) {
+    TJsonRunner runner;
+    return RunBatch(options.texts, runner);
   }
-  TStringList lines;
-  TTextWindow window(argc == 2 ? argv[1] : window_texts::kDefaultInput, lines);
-  const std::optional<std::string> error = RunCalculationShowingError(window);
-  Print(lines);
-  if (error) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    return 1;
-  }
-  return 0;
+  TListingRunner runner;
+  return RunBatch(options.texts, runner);
 }

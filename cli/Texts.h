@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// Everything pell says beyond the window's lines and messages, word for word:
+// its usage, its version, its notes and its own errors on standard error, and
+// the names that its JSON output uses.
+#pragma once
+
+namespace cli_texts {
+
+inline constexpr char kUsage[] =
+    "Aufruf: pell [--json] [--] [TEXT]...\n"
+    "       pell -h | --help | --version\n"
+    "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
+    "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
+    "Liste aus, zwischen zwei Berechnungen eine Leerzeile. Ohne TEXT: 1018879.\n"
+    "Fehler: Meldung auf der Standardfehlerausgabe.\n"
+    "\n"
+    "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
+    "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
+    "  --           beendet die Optionen: alles danach ist TEXT\n"
+    "  -h, --help   gibt diese Hilfe aus\n"
+    "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
+    "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
+
+// PELL_VERSION is the project's version, given by the build.
+inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n";
+
+// "pell: unbekannte Option '--xyz'", then the usage.
+inline constexpr char kUnknownOptionBefore[] = "pell: unbekannte Option '";
+inline constexpr char kUnknownOptionAfter[] = "'\n";
+
+// Followed by the reason, such as kNoSpace.
+inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: ";
+inline constexpr char kReadFailed[] = "pell: Lesen fehlgeschlagen: ";
+
+// The reasons in German for the errors that writing to a file, a pipe or a
+// terminal and reading from them can meet. The C library gives its texts in
+// English unless a German locale is installed, which many systems lack.
+inline constexpr char kNoSpace[] = "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
+inline constexpr char kBrokenPipe[] = "Der Empfänger hat die Pipe geschlossen";
+inline constexpr char kBadDescriptor[] =
+    "Die Ausgabe ist nicht geöffnet (ungültiger Dateideskriptor)";
+inline constexpr char kInputOutput[] = "Ein-/Ausgabefehler";
+inline constexpr char kQuota[] = "Das Kontingent an Plattenplatz ist erschöpft";
+inline constexpr char kFileTooLarge[] = "Die Datei ist zu groß";
+// Any other error: "Systemfehler 11 (Resource temporarily unavailable)".
+inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
+
+// After a run whose "keine Lösung" only means that the solver stopped:
+// "pell: D = 2147483647: Die Periode hat 13004 Glieder, ...".
+inline constexpr char kPeriodNoteBefore[] = "pell: D = ";
+inline constexpr char kPeriodNoteMiddle[] = ": Die Periode hat ";
+inline constexpr char kPeriodNoteAfter[] =
+    " Glieder, mehr als die 7499, die der Löser verarbeitet; "
+    "die Lösung wurde nicht berechnet.\n";
+
+}  // namespace cli_texts
+
+// The names of the JSON output's fields and the values of "reason".
+namespace json_names {
+inline constexpr char kText[] = "text";
+inline constexpr char kD[] = "D";
+inline constexpr char kTerms[] = "terms";
+inline constexpr char kPeriod[] = "period";
+inline constexpr char kX[] = "x";
+inline constexpr char kY[] = "y";
+// The solution of x² - D·y² = -1, an object with "x" and "y".
+inline constexpr char kMinusOne[] = "minus_one";
+inline constexpr char kReason[] = "reason";
+inline constexpr char kError[] = "error";
+
+inline constexpr char kReasonAtMostOne[] = "D<=1";
+inline constexpr char kReasonSquare[] = "square";
+inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
+inline constexpr char kReasonCheckFailed[] = "check_failed";
+}  // namespace json_names

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "VerifiedSolution.h"
+
+#include <memory>
+
+#include "bigint/UBigInteger.h"
+#include "pell/UPell.h"
+
+namespace {
+
+// x² - D·y² = expected, in exact integer arithmetic, as the listing checks its pair.
+bool Satisfies(const TInteger& x, const TInteger& y, Int64 d, Int64 expected) {
+  TInteger difference;
+  difference.Assign(x);
+  difference.Multiply(difference);
+  TInteger dySquare;
+  dySquare.Assign(y);
+  dySquare.Multiply(dySquare);
+  dySquare.MultiplyInt64(d);
+  difference.Subtract(dySquare);
+  return difference.CompareInt64(expected) == 0;
+}
+
+DecimalPair Decimal(TInteger& x, TInteger& y) {
+  return DecimalPair{x.ToDecimalString(), y.ToDecimalString()};
+}
+
+// The solver writes x and y into the unit's SolutionX and SolutionY, which
+// must exist while it runs; like ShowSolution, a run frees them at its end.
+struct SolverOutputs {
+  SolverOutputs() {
+    SolutionX = std::make_unique<TInteger>();
+    SolutionY = std::make_unique<TInteger>();
+  }
+  ~SolverOutputs() {
+    SolutionX.reset();
+    SolutionY.reset();
+  }
+};
+
+}  // namespace
+
+VerifiedSolution SolveVerified(Int64 d, Integer period) {
+  const SolverOutputs outputs;
+  TPell solver;
+  VerifiedSolution solution;
+  solution.solverResult = solver.Solve(d);
+  if (solution.solverResult < 1) return solution;
+  if (!Satisfies(*SolutionX, *SolutionY, d, 1)) return solution;
+  solution.plusOne = Decimal(*SolutionX, *SolutionY);
+
+  // For an odd period r the convergent p(r-1)/q(r-1), which the solver keeps,
+  // gives p² - D·q² = -1. The listed period counts here: for the few D = a² + 1
+  // whose a(1) the solver takes as 2a - 1, it finds period 4 and a(2) = 0,
+  // and its p(0)/q(0) = a/1 is still the solution for the true period 1.
+  const auto index = static_cast<std::size_t>(period - 1);
+  if (period % 2 == 1 && index < solver.Numerators.size()) {
+    TInteger& x = *solver.Numerators[index];
+    TInteger& y = *solver.Denominators[index];
+    if (Satisfies(x, y, d, -1)) solution.minusOne = Decimal(x, y);
+  }
+  return solution;
+}

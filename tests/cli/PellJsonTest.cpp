@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// pell --json against the listing of the same text: every object parses, its
+// fields say what the lines say, and the solution of x² - D·y² = -1 that only
+// the JSON gives is checked with GMP.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PellProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+// What the window's lines of one run say, read back from the lines.
+struct Listing {
+  std::vector<long> terms;  // a(0), a(1), ...
+  long period = -1;
+  bool noSolution = false;
+  std::string x;
+  std::string y;
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// "[7, 1; 4; ...; 14; ]": a(0) before ", ", every other term before "; ".
+std::vector<long> TermsOf(std::string expansion) {
+  std::vector<long> terms;
+  expansion = expansion.substr(1, expansion.size() - 2);
+  std::size_t start = 0;
+  while (start < expansion.size()) {
+    std::size_t length = 0;
+    terms.push_back(std::stol(expansion.substr(start), &length));
+    start += length + 2;
+  }
+  return terms;
+}
+
+// The digits of the digit lines from index on, up to the next line that is no digit line.
+std::string DigitsFrom(const std::vector<std::string>& lines, std::size_t& index) {
+  std::string digits;
+  for (; index < lines.size() && lines[index].starts_with("  "); ++index) {
+    for (char c : lines[index]) {
+      if (c != ' ') digits += c;
+    }
+  }
+  return digits;
+}
+
+// The lines of a run that got past its header: "D = ", "", "Kettenbruch Wurzel(D) = ",
+// the expansion, "Periodenlänge = ", "", then "keine Lösung" or x and y.
+std::optional<Listing> ReadListing(const std::vector<std::string>& lines) {
+  constexpr std::string_view kPeriod = "Periodenlänge = ";
+  std::size_t index = 3;
+  std::string expansion;
+  for (; index < lines.size() && !lines[index].starts_with(kPeriod); ++index) {
+    expansion += lines[index];
+  }
+  if (index == lines.size()) return std::nullopt;
+  Listing listing;
+  listing.terms = TermsOf(expansion);
+  listing.period = std::stol(lines[index].substr(kPeriod.size()));
+  index += 2;
+  if (index >= lines.size()) return std::nullopt;
+  if (lines[index] == "keine Lösung") {
+    listing.noSolution = true;
+    return listing;
+  }
+  index += 2;  // the heading and " x = "
+  listing.x = DigitsFrom(lines, index);
+  ++index;  // " y = "
+  listing.y = DigitsFrom(lines, index);
+  return listing;
+}
+
+// x² - D·y², exactly.
+mpz_class PellValue(const std::string& x, const std::string& y, long d) {
+  const mpz_class mx(x);
+  const mpz_class my(y);
+  return mx * mx - d * my * my;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+struct JsonCase {
+  std::string name;
+  std::string text;
+  std::string jsonText;  // the text as the JSON gives it back
+  std::optional<long> d;
+  const char* reason;  // why there is no solution, or nullptr
+  bool odd;            // an odd period: a solution of x² - D·y² = -1 too
+};
+
+void PrintTo(const JsonCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+const std::vector<JsonCase> kJsonCases = {
+    {"D2", "2", "2", 2, nullptr, true},
+    {"D3EvenPeriod", "3", "3", 3, nullptr, false},
+    {"D13", "13", "13", 13, nullptr, true},
+    {"D61", "61", "61", 61, nullptr, true},
+    {"HexD61", "$3D", "$3D", 61, nullptr, true},
+    {"D1018879EvenPeriod", "1018879", "1018879", 1018879, nullptr, false},
+    // 41441² + 1: the solver takes a(1) as 82881 and finds period 4; the
+    // listing's period is 1, and -1 = 41441² - D·1².
+    {"D1717356482", "1717356482", "1717356482", 1717356482, nullptr, true},
+    {"Square", "4", "4", 4, "square", false},
+    {"D0", "0", "0", 0, "D<=1", false},
+    {"D1", "1", "1", 1, "D<=1", false},
+    {"PeriodBeyondSolver", "6938779", "6938779", 6938779, "period_too_long", false},
+    {"NegativeD", "-5", "-5", -5, nullptr, false},
+    {"QuotesAndBackslash", "6\"1\\", "6\"1\\", std::nullopt, nullptr, false},
+    {"ControlCharacters", "\t61\x01", "\t61\x01", std::nullopt, nullptr, false},
+    {"NonAscii", "Wurzel ä", "Wurzel ä", std::nullopt, nullptr, false},
+    {"InvalidUtf8",
+     "\xff"
+     "61\xc3",
+     "\xef\xbf\xbd"
+     "61\xef\xbf\xbd",
+     std::nullopt, nullptr, false},
+};
+
+class PellJsonTest : public ::testing::TestWithParam<JsonCase> {};
+
+TEST_P(PellJsonTest, AgreesWithListing) {
+  const JsonCase& row = GetParam();
+  const pell_process::Result listed = pell_process::Run({row.text});
+  const pell_process::Result result = pell_process::Run({"--json", row.text});
+  EXPECT_EQ(result.exitCode, listed.exitCode);
+  EXPECT_EQ(result.err, "");
+  ASSERT_TRUE(result.out.ends_with('\n'));
+  ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one object, one line";
+  const json object = json::parse(result.out);  // throws on anything but valid JSON in UTF-8
+  ASSERT_TRUE(object.is_object());
+
+  EXPECT_EQ(object.at("text"), row.jsonText);
+  if (row.d) {
+    EXPECT_EQ(object.at("D"), *row.d);
+  } else {
+    EXPECT_FALSE(object.contains("D"));
+  }
+  if (listed.exitCode != 0) {
+    EXPECT_EQ(object.at("error").get<std::string>() + "\n",
+              ReplaceAll(listed.err, row.text, row.jsonText));
+    EXPECT_FALSE(object.contains("terms"));
+    return;
+  }
+  EXPECT_FALSE(object.contains("error"));
+
+  const std::optional<Listing> listing = ReadListing(LinesOf(listed.out));
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(object.at("terms").get<std::vector<long>>(), listing->terms);
+  EXPECT_EQ(object.at("period"), listing->period);
+  EXPECT_EQ(listing->period % 2 == 1, row.odd);
+  if (row.reason) {
+    EXPECT_TRUE(listing->noSolution);
+    EXPECT_EQ(object.at("reason"), row.reason);
+    EXPECT_FALSE(object.contains("x"));
+    EXPECT_FALSE(object.contains("minus_one"));
+    return;
+  }
+  EXPECT_FALSE(object.contains("reason"));
+  EXPECT_EQ(object.at("x"), listing->x);
+  EXPECT_EQ(object.at("y"), listing->y);
+  ASSERT_EQ(object.contains("minus_one"), row.odd);
+  if (row.odd) {
+    const json& minusOne = object.at("minus_one");
+    EXPECT_EQ(PellValue(minusOne.at("x"), minusOne.at("y"), *row.d), -1)
+        << "x = " << minusOne.at("x") << ", y = " << minusOne.at("y");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, PellJsonTest, ::testing::ValuesIn(kJsonCases),
+                         [](const ::testing::TestParamInfo<JsonCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
