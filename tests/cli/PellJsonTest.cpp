@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PellProcess.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -142,9 +143,9 @@ const std::vector<JsonCase> kJsonCases = {
      std::nullopt, nullptr, false},
 };
 
-class PellJsonTest : public ::testing::TestWithParam<JsonCase> {};
+class PellJsonTableTest : public ::testing::TestWithParam<JsonCase> {};
 
-TEST_P(PellJsonTest, AgreesWithListing) {
+TEST_P(PellJsonTableTest, AgreesWithListing) {
   const JsonCase& row = GetParam();
   const pell_process::Result listed = pell_process::Run({row.text});
   const pell_process::Result result = pell_process::Run({"--json", row.text});
@@ -192,9 +193,6 @@ TEST_P(PellJsonTest, AgreesWithListing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, PellJsonTest, ::testing::ValuesIn(kJsonCases),
-                         [](const ::testing::TestParamInfo<JsonCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, PellJsonTableTest, ::testing::ValuesIn(kJsonCases), RowName());
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Listings.h"
 #include "PellProcess.h"
+#include "TableRows.h"
 #include "app/CalculationRun.h"
 #include "platform/Strings.h"
 
@@ -227,9 +228,9 @@ std::vector<ProgramCase> ProgramCases() {
   };
 }
 
-class PellProgramTest : public ::testing::TestWithParam<ProgramCase> {};
+class PellProgramTableTest : public ::testing::TestWithParam<ProgramCase> {};
 
-TEST_P(PellProgramTest, WritesAndExits) {
+TEST_P(PellProgramTableTest, WritesAndExits) {
   const ProgramCase& row = GetParam();
   const pell_process::Result result = pell_process::Run(row.arguments, row.input, row.sink);
   EXPECT_EQ(result.signal, 0);
@@ -240,9 +241,6 @@ TEST_P(PellProgramTest, WritesAndExits) {
   EXPECT_EQ(result.err, row.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PellProgramTest, ::testing::ValuesIn(ProgramCases()),
-                         [](const ::testing::TestParamInfo<ProgramCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(, PellProgramTableTest, ::testing::ValuesIn(ProgramCases()), RowName());
 
 }  // namespace
