@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# check_deb_package.sh BUILD_DIR SOURCE_DIR VERSION PACKAGE
+# check_deb_package.sh BUILD_DIR SOURCE_DIR VERSION PACKAGE APPSTREAM_ID
 #
 # Builds the Debian package PACKAGE (pell or pellsche-gleichung) from BUILD_DIR
 # into a temporary folder and checks it with the tools users' systems use:
@@ -12,6 +12,7 @@ build_dir=$1
 source_dir=$2
 version=$3
 package=$4
+appstream_id=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,7 +35,7 @@ case $package in
                     ./usr/share/applications/pellsche-gleichung.desktop
                     ./usr/share/icons/hicolor/scalable/apps/pellsche-gleichung.svg
                     ./usr/share/man/man1/pellsche-gleichung.1.gz
-                    ./usr/share/metainfo/example.pellsche_gleichung.pellsche_gleichung.metainfo.xml)
+                    "./usr/share/metainfo/$appstream_id.metainfo.xml")
     man_pages=(pellsche-gleichung)
     ;;
   *)
