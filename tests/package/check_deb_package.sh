@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# check_deb_package.sh BUILD_DIR VERSION WINDOW_BUILT
+# check_deb_package.sh BUILD_DIR SOURCE_DIR VERSION PACKAGE APPSTREAM_ID
 #
-# Builds the Debian package from BUILD_DIR into a temporary folder, checks its
-# control fields and contents, unpacks it with dpkg -x and checks what a user
-# gets: the menu entry, the icon, the man page and a run of the unpacked pell.
-# WINDOW_BUILT is 1 when the build tree has the window program.
+# Builds the Debian package PACKAGE (pell or pellsche-gleichung) from BUILD_DIR
+# into a temporary folder and checks it with the tools users' systems use:
+# lintian, dpkg, man, desktop-file-validate and appstreamcli. Then it unpacks
+# the package with dpkg -x and checks what a user gets.
 set -uo pipefail
 
 build_dir=$1
-version=$2
-window_built=$3
+source_dir=$2
+version=$3
+package=$4
+appstream_id=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,19 +23,54 @@ fail() {
   failures=$((failures + 1))
 }
 
+# --- what each package holds -------------------------------------------------
+doc=./usr/share/doc/$package
+case $package in
+  pell)
+    expected_files=(./usr/bin/pell ./usr/share/man/man1/pell.1.gz)
+    man_pages=(pell)
+    ;;
+  pellsche-gleichung)
+    expected_files=(./usr/bin/pellsche-gleichung
+                    ./usr/share/applications/pellsche-gleichung.desktop
+                    ./usr/share/icons/hicolor/scalable/apps/pellsche-gleichung.svg
+                    ./usr/share/man/man1/pellsche-gleichung.1.gz
+                    "./usr/share/metainfo/$appstream_id.metainfo.xml")
+    man_pages=(pellsche-gleichung)
+    ;;
+  *)
+    echo "FAIL: unknown package $package"
+    exit 1
+    ;;
+esac
+expected_files+=("$doc/copyright" "$doc/changelog.gz")
+overrides=./usr/share/lintian/overrides/$package
+if [[ -f $source_dir/packaging/$package.lintian-overrides ]]; then
+  expected_files+=("$overrides")
+fi
+
 # --- build the package ------------------------------------------------------
-if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+if ! cpack -G DEB --config "$build_dir/CPackConfig.cmake" -D CPACK_COMPONENTS_ALL="$package" \
+  -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   echo "FAIL: cpack -G DEB did not build the package"
   exit 1
 fi
-deb="$work/out/pellsche-gleichung_${version}_amd64.deb"
+deb="$work/out/${package}_${version}_amd64.deb"
 if [[ ! -f $deb ]]; then
   cat "$work/cpack.log"
   ls -l "$work/out"
   echo "FAIL: no package $(basename "$deb")"
   exit 1
 fi
+
+# --- Debian's own checker -----------------------------------------------------
+# No error and no warning. Lintian reports a missing hardening flag only as
+# information, but the programs are built hardened, so those count too.
+if ! lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1; then
+  fail "lintian found errors or warnings:"$'\n'"$(grep -v 'root privileges' "$work/lintian.log")"
+fi
+! grep '^I: .* hardening-' "$work/lintian.log" || fail "lintian finds the programs not hardened"
 
 # --- control fields ---------------------------------------------------------
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -42,7 +79,7 @@ while read -r name expected; do
   actual=$(field "$name")
   [[ $actual == "$expected" ]] || fail "control field $name is '$actual', expected '$expected'"
 done <<TABLE
-Package pellsche-gleichung
+Package $package
 Version $version
 Architecture amd64
 Section math
@@ -50,27 +87,28 @@ TABLE
 
 maintainer=$(field Maintainer)
 [[ $maintainer =~ ^[^\<]+\ \<[^@\ ]+@[^\>\ ]+\>$ ]] || fail "Maintainer '$maintainer' is not 'Name <address>'"
-[[ -n $(field Description) ]] || fail "Description is empty"
+[[ $(field Homepage) =~ ^https://[^\ ]+$ ]] || fail "Homepage '$(field Homepage)' is no https address"
 
-# dpkg-shlibdeps names the package of every library the programs link.
-depends=$(field Depends)
-required_depends=(libc6 libstdc++6)
-if [[ $window_built == 1 ]]; then
-  required_depends+=(libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins)
-elif [[ $depends == *libqt6* ]]; then
-  fail "Depends names Qt without the window program: $depends"
+# The names of the packages that installing this one brings in (apt installs
+# recommended packages too), without versions and alternatives.
+relations=$(for name in Pre-Depends Depends Recommends; do field "$name"; echo; done |
+  tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+
+if [[ $package == pell ]]; then
+  # Only what pell links, found by dpkg-shlibdeps: no Qt for a server.
+  wanted=$(printf '%s\n' libc6 libgcc-s1 libstdc++6)
+  [[ $relations == "$wanted" ]] ||
+    fail "pell's package brings in more than the C and C++ run-time libraries:"$'\n'"$relations"
+else
+  # What the window links, and what Qt loads at run time: the platform
+  # plugins, the SVG image plugin for the icon, Qt's German texts.
+  for wanted in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
+    qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
+    grep -qx -- "$wanted" <<<"$relations" || fail "Depends lacks $wanted: $(field Depends)"
+  done
 fi
-for package in "${required_depends[@]}"; do
-  [[ ", $depends," =~ [,\ ]${package//+/\\+}[\ ,] ]] || fail "Depends lacks $package: $depends"
-done
 
 # --- contents: exactly these files, nothing from the build tree besides -----
-expected_files=(./usr/bin/pell ./usr/share/man/man1/pell.1.gz)
-if [[ $window_built == 1 ]]; then
-  expected_files+=(./usr/bin/pellsche-gleichung
-                   ./usr/share/applications/pellsche-gleichung.desktop
-                   ./usr/share/icons/hicolor/scalable/apps/pellsche-gleichung.svg)
-fi
 actual_files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 wanted_files=$(printf '%s\n' "${expected_files[@]}" | sort)
 [[ $actual_files == "$wanted_files" ]] ||
@@ -79,43 +117,80 @@ wanted_files=$(printf '%s\n' "${expected_files[@]}" | sort)
 root="$work/root"
 dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x could not unpack the package"; exit 1; }
 
-# --- the command-line twin runs from the unpacked tree ----------------------
-pell="$root/usr/bin/pell"
-if [[ -x $pell ]]; then
-  printf '%s\n' \
-    "D = 61" \
-    "" \
-    "Kettenbruch Wurzel(D) = " \
-    "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]" \
-    "Periodenlänge = 11" \
-    "" \
-    "Kleinste Lösung der Pellschen Gleichung" \
-    " x = " \
-    "  1766319049    " \
-    " y = " \
-    "  226153980    " >"$work/pell-61.expected"
-  "$pell" 61 >"$work/pell-61.out" 2>"$work/pell-61.err"
-  status=$?
-  [[ $status == 0 ]] || fail "usr/bin/pell 61 exited with $status: $(cat "$work/pell-61.err")"
-  [[ ! -s "$work/pell-61.err" ]] || fail "usr/bin/pell 61 wrote to stderr: $(cat "$work/pell-61.err")"
-  diff -u "$work/pell-61.expected" "$work/pell-61.out" >"$work/pell-61.diff" ||
-    fail "usr/bin/pell 61 printed other lines (| marks the line ends):"$'\n'"$(sed 's/$/|/' "$work/pell-61.diff")"
-else
-  fail "usr/bin/pell is missing or not executable"
+# --- lintian overrides, each with its reason on the comment line above -------
+if [[ -f $root/$overrides ]]; then
+  unexplained=$(awk '!/^#/ && NF && previous !~ /^#/ { print FILENAME ":" FNR ": " $0 } { previous = $0 }' \
+    "$root/$overrides")
+  [[ -z $unexplained ]] || fail "lintian overrides without a reason above them:"$'\n'"$unexplained"
 fi
 
-# --- man page ----------------------------------------------------------------
-man_page="$root/usr/share/man/man1/pell.1.gz"
-if gzip -t "$man_page" 2>/dev/null; then
-  zcat "$man_page" | grep -q '^\.TH PELL 1 .*pellsche-gleichung '"$version" ||
-    fail "pell.1.gz has no '.TH PELL 1' heading with the version $version"
-  ! zcat "$man_page" | grep -q '@[A-Z_]*@' || fail "pell.1.gz has an unreplaced @VARIABLE@"
+# --- copyright and changelog -------------------------------------------------
+copyright=$root/$doc/copyright
+if [[ -f $copyright ]]; then
+  [[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    fail "copyright is not in Debian's machine-readable format"
+  # The stand-alone MIT paragraph holds the text of LICENSE from its
+  # permission notice on, indented by one space, empty lines as " .".
+  sed -n '/^Permission/,$p' "$source_dir/LICENSE" | sed 's/^$/./; s/^/ /' >"$work/license.expected"
+  sed -n '/^License: MIT$/,/^$/p' "$copyright" | sed -n '/^ /p' >"$work/license.shipped"
+  diff -u "$work/license.expected" "$work/license.shipped" >"$work/license.diff" ||
+    fail "the copyright's MIT text differs from LICENSE:"$'\n'"$(cat "$work/license.diff")"
 else
-  fail "usr/share/man/man1/pell.1.gz is missing or not gzip"
+  fail "$doc/copyright is missing"
 fi
 
-# --- window, menu entry and icon ---------------------------------------------
-if [[ $window_built == 1 ]]; then
+changelog=$root/$doc/changelog.gz
+if gzip -t "$changelog" 2>/dev/null; then
+  zcat "$changelog" >"$work/changelog"
+  newest=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)
+  [[ $newest == "$version" ]] || fail "the changelog's newest entry is '$newest', not $version"
+else
+  fail "$doc/changelog.gz is missing or not gzip"
+fi
+
+# --- man pages -----------------------------------------------------------------
+for page in "${man_pages[@]}"; do
+  man_page="$root/usr/share/man/man1/$page.1.gz"
+  if gzip -t "$man_page" 2>/dev/null; then
+    zcat "$man_page" | grep -q "^\.TH ${page^^}"' 1 .*pellsche-gleichung '"$version" ||
+      fail "$page.1.gz has no '.TH ${page^^} 1' heading with the version $version"
+    ! zcat "$man_page" | grep -q '@[A-Z_]*@' || fail "$page.1.gz has an unreplaced @VARIABLE@"
+    warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null)
+    [[ -z $warnings ]] || fail "man warns on $page.1.gz:"$'\n'"$warnings"
+  else
+    fail "usr/share/man/man1/$page.1.gz is missing or not gzip"
+  fi
+done
+
+# --- the command-line program runs from the unpacked tree -------------------
+if [[ $package == pell ]]; then
+  pell="$root/usr/bin/pell"
+  if [[ -x $pell ]]; then
+    printf '%s\n' \
+      "D = 61" \
+      "" \
+      "Kettenbruch Wurzel(D) = " \
+      "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]" \
+      "Periodenlänge = 11" \
+      "" \
+      "Kleinste Lösung der Pellschen Gleichung" \
+      " x = " \
+      "  1766319049    " \
+      " y = " \
+      "  226153980    " >"$work/pell-61.expected"
+    "$pell" 61 >"$work/pell-61.out" 2>"$work/pell-61.err"
+    status=$?
+    [[ $status == 0 ]] || fail "usr/bin/pell 61 exited with $status: $(cat "$work/pell-61.err")"
+    [[ ! -s "$work/pell-61.err" ]] || fail "usr/bin/pell 61 wrote to stderr: $(cat "$work/pell-61.err")"
+    diff -u "$work/pell-61.expected" "$work/pell-61.out" >"$work/pell-61.diff" ||
+      fail "usr/bin/pell 61 printed other lines (| marks the line ends):"$'\n'"$(sed 's/$/|/' "$work/pell-61.diff")"
+  else
+    fail "usr/bin/pell is missing or not executable"
+  fi
+fi
+
+# --- window, menu entry, icon and software-centre metadata -------------------
+if [[ $package == pellsche-gleichung ]]; then
   [[ -x $root/usr/bin/pellsche-gleichung ]] || fail "usr/bin/pellsche-gleichung is missing or not executable"
 
   desktop="$root/usr/share/applications/pellsche-gleichung.desktop"
@@ -153,6 +228,45 @@ if root.tag != "{http://www.w3.org/2000/svg}svg" or not root.get("viewBox"):
 PY
   else
     fail "the icon pellsche-gleichung.svg is missing"
+  fi
+
+  metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null | head -n 1)
+  if [[ -n $metainfo ]]; then
+    # appstreamcli fails on errors and warnings; without the network it
+    # leaves the screenshot's address unfetched.
+    report=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+      fail "appstreamcli validate --no-net:"$'\n'"$report"
+    # What the validator cannot know: the entry it launches is the one
+    # shipped, its file is named after its id, and it says what a software
+    # centre shows of the program.
+    python3 - "$metainfo" "$root" <<'PY' || fail "the metainfo does not describe the shipped window"
+import os
+import sys
+import xml.etree.ElementTree as ElementTree
+
+path, root = sys.argv[1:]
+component = ElementTree.parse(path).getroot()
+problems = []
+launchable = component.findtext("launchable[@type='desktop-id']")
+if not launchable or not os.path.isfile(os.path.join(root, "usr/share/applications", launchable)):
+    problems.append(f"launchable {launchable!r} is no shipped desktop entry")
+if os.path.basename(path) != f"{component.findtext('id')}.metainfo.xml":
+    problems.append(f"file {os.path.basename(path)} is not named after the id")
+if component.findtext("project_license") != "MIT":
+    problems.append("project_license is not MIT")
+if [c.text for c in component.iter("category")] != ["Education", "Math"]:
+    problems.append("categories are not Education and Math")
+if not component.findtext("screenshots/screenshot/image"):
+    problems.append("no screenshot")
+for name in ("name", "summary", "description"):
+    element = component.find(name)
+    if element is None or not "".join(element.itertext()).strip():
+        problems.append(f"no {name}")
+if problems:
+    sys.exit("; ".join(problems))
+PY
+  else
+    fail "usr/share/metainfo/ has no metainfo file"
   fi
 fi
 
