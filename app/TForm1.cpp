@@ -183,6 +183,9 @@ void TForm1::Button1Click() {
       if (!error) error = std::current_exception();
     }
   }
+  // The list shows this run alone: from its first line, whatever the last
+  // run scrolled to.
+  ListBox1->scrollToTop();
   if (error) ShowError(error);
 }
 

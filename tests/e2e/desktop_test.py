@@ -98,6 +98,11 @@ def pell_run(pell, text):
     return lines, result.stderr.decode("utf-8").rstrip("\n")
 
 
+def centre(accessible):
+    extents = Atspi.Component.get_extents(accessible, Atspi.CoordType.SCREEN)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
 class Window:
     def __init__(self, application):
         self.application = application
@@ -143,6 +148,22 @@ class Window:
                     print("     first difference at line %d: %r != %r" % (row, want, got))
                     break
         return lines
+
+    def first_visible_line(self):
+        """The first line whose top lies within the list: the line at the top
+        of the view."""
+        self.list.clear_cache()
+        top = Atspi.Component.get_extents(self.list, Atspi.CoordType.SCREEN).y
+        for line in children(self.list):
+            if line is not None and Atspi.Component.get_extents(
+                    line, Atspi.CoordType.SCREEN).y >= top:
+                return line.get_name()
+        return None
+
+    def scroll_down(self, wheel_clicks):
+        x, y = centre(self.list)
+        for _ in range(wheel_clicks):
+            Atspi.generate_mouse_event(x, y, "b5c")
 
     def alert(self):
         self.application.clear_cache()
@@ -226,6 +247,20 @@ def check_window_hints(window):
           "centred on the 1280 x 800 screen (centre at %s)" % (centre,))
 
 
+def check_large_run_after_scrolling(window, pell):
+    """A long run after a scrolled list opens at its top."""
+    window.scroll_down(20)
+    wait_for(lambda: window.first_visible_line() not in (None, "D = 1018879"),
+             "the list to scroll")
+    expected, _ = pell_run(pell, "8942509")
+    window.set_text("8942509")
+    window.press()
+    window.wait_for_lines(expected, "D = 8942509: every line as pell prints it")
+    check(window.first_visible_line() == "D = 8942509",
+          "D = 8942509 after a scrolled list: its first line at the top (read %r)"
+          % window.first_visible_line())
+
+
 def drive(window, pell, screenshot):
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
@@ -241,6 +276,7 @@ def drive(window, pell, screenshot):
           "D = 1018879: the header and the first line of the fraction")
     check("Periodenlänge = 2672" in lines, "D = 1018879: Periodenlänge = 2672")
     window.screenshot(screenshot)
+    check_large_run_after_scrolling(window, pell)
 
     run_solved(window, pell, "61", 11)
     check((list_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")

@@ -44,6 +44,11 @@ void TypeText(QLineEdit* edit, const QString& text) {
   }
 }
 
+// The row at the top of the list's view.
+int FirstVisibleRow(const QListWidget* list) {
+  return list->indexAt(QPoint(1, 1)).row();
+}
+
 QStringList Lines(const QListWidget* list) {
   QStringList lines;
   for (int row = 0; row < list->count(); ++row) lines.append(list->item(row)->text());
@@ -96,6 +101,8 @@ class TForm1Test : public QObject {
   void ExhaustedMemoryShowsBoxAndWindowStaysUsable();
   void ShowsTheWaitCursorOnlyWhileBusy();
   void WindowFollowsItsDescription();
+  void EveryRunOpensAtItsFirstLine_data();
+  void EveryRunOpensAtItsFirstLine();
   void EnterInEdit1StartsNothing();
   void CtrlCCopiesTheSelectedLines();
 
@@ -309,6 +316,43 @@ void TForm1Test::WindowFollowsItsDescription() {
   QCOMPARE(form.ListBox1->visualItemRect(form.ListBox1->item(0)).height(), 14);
   QCOMPARE(form.ListBox1->verticalScrollMode(), QAbstractItemView::ScrollPerItem);
   QCOMPARE(form.ListBox1->viewport()->height() % 14, 0);
+}
+
+void TForm1Test::EveryRunOpensAtItsFirstLine_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("fails");
+  QTest::newRow("solved") << "1018879" << false;
+  QTest::newRow("keine Lösung") << "6938779" << false;
+  QTest::newRow("failed after its lines") << "1018879" << true;
+}
+
+void TForm1Test::EveryRunOpensAtItsFirstLine() {
+  QFETCH(QString, text);
+  QFETCH(bool, fails);
+  QListWidget* list = form_->ListBox1;
+  // A long list: a click on a line, then End scrolls to its last line and
+  // selects it.
+  QVERIFY(!ClickButton1());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(1)).center());
+  QTest::keyClick(list, Qt::Key_End);
+  QTRY_VERIFY(FirstVisibleRow(list) > 0);
+  QCOMPARE(list->selectedItems().size(), 1);
+
+  if (fails) {
+    form_->SetRun([](TCalculationWindow& window) {
+      RunCalculation(window);
+      throw std::bad_alloc();
+    });
+  }
+  TypeText(form_->Edit1, text);
+  const std::optional<TBoxReading> box = ClickButton1();
+  QCOMPARE(box.has_value(), fails);
+  QCOMPARE(list->item(0)->text(), "D = " + text);
+  QVERIFY(list->verticalScrollBar()->isVisible());
+  QTRY_COMPARE(FirstVisibleRow(list), 0);
+  QCOMPARE(list->verticalScrollBar()->value(), 0);
+  QVERIFY(list->selectedItems().isEmpty());
 }
 
 void TForm1Test::EnterInEdit1StartsNothing() {
