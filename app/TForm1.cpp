@@ -135,9 +135,11 @@ TForm1::TForm1(QWidget* parent)
   Button1 = new QPushButton(QString::fromUtf8(window_texts::kButtonCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(208, 16, 177, 25);
-  // No default button: Enter in Edit1 starts nothing.
+  // No default button: Enter in Edit1 starts nothing. Return and Enter on
+  // the focused button press it (see eventFilter).
   Button1->setAutoDefault(false);
   Button1->setDefault(false);
+  Button1->installEventFilter(this);
 
   // Edit1 and ListBox1 show no text of their own to name them; the label and
   // the button keep their captions as names, which is what a screen reader
@@ -196,9 +198,15 @@ void TForm1::ShowError(std::exception_ptr error) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  // Once per press: held down, Return would start one run after the other.
+  if (watched == Button1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (!key->isAutoRepeat()) Button1->click();
+    return true;
+  }
   // The list view's own Ctrl+C copies the current line only.
-  if (watched == ListBox1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+  if (watched == ListBox1 && key->matches(QKeySequence::Copy)) {
     CopySelectedLines();
     return true;
   }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -103,7 +102,8 @@ class TForm1Test : public QObject {
   void WindowFollowsItsDescription();
   void EveryRunOpensAtItsFirstLine_data();
   void EveryRunOpensAtItsFirstLine();
-  void EnterInEdit1StartsNothing();
+  void ReturnAndEnterPressButton1ButNotEdit1_data();
+  void ReturnAndEnterPressButton1ButNotEdit1();
   void CtrlCCopiesTheSelectedLines();
 
  private:
@@ -355,15 +355,29 @@ void TForm1Test::EveryRunOpensAtItsFirstLine() {
   QVERIFY(list->selectedItems().isEmpty());
 }
 
-void TForm1Test::EnterInEdit1StartsNothing() {
+void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("starts");
+  QTest::newRow("Return on Button1") << "Button1" << int(Qt::Key_Return) << true;
+  QTest::newRow("Enter on Button1") << "Button1" << int(Qt::Key_Enter) << true;
+  QTest::newRow("Space on Button1") << "Button1" << int(Qt::Key_Space) << true;
+  QTest::newRow("Return in Edit1") << "Edit1" << int(Qt::Key_Return) << false;
+  QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Enter) << false;
+}
+
+void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1() {
+  QFETCH(QString, control);
+  QFETCH(int, key);
+  QFETCH(bool, starts);
+  // No default button: nothing that Enter in the field could press.
   QVERIFY(!form_->Button1->isDefault());
-  QVERIFY(!form_->Button1->autoDefault());
-  QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
-  form_->Edit1->setFocus();
-  QTest::keyClick(form_->Edit1, Qt::Key_Return);
-  QTest::keyClick(form_->Edit1, Qt::Key_Enter);
-  QCOMPARE(clicks.count(), 0);
-  QCOMPARE(form_->ListBox1->count(), 0);
+  TypeText(form_->Edit1, "61");
+  QWidget* target = form_->findChild<QWidget*>(control);
+  QVERIFY(target);
+  target->setFocus();
+  QTest::keyClick(target, static_cast<Qt::Key>(key));
+  QCOMPARE(form_->ListBox1->count(), starts ? 11 : 0);
 }
 
 void TForm1Test::CtrlCCopiesTheSelectedLines() {
