@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 511;
 constexpr int kFontPixelSize = 12;
 constexpr int kItemHeight = 14;
+// A word of the error box longer than this may break between any two characters.
+constexpr qsizetype kLongestUnbrokenWord = 30;
 
 // Every line of ListBox1 is kItemHeight pixels high, whatever the font
 // that stands in for Verdana asks for.
@@ -76,6 +79,28 @@ class TFormCalculationWindow : public TCalculationWindow {
   QLineEdit* edit_;
   TListBoxStrings& items_;
 };
+
+// QMessageBox wraps its text between words only, so a long input text, one
+// word in quotes, would run off the box's edge. A zero-width space between
+// the characters of every long word lets a line break anywhere in it.
+QString WrappableAnywhere(const QString& message) {
+  QStringList words = message.split(QLatin1Char(' '));
+  for (QString& word : words) {
+    if (word.size() <= kLongestUnbrokenWord) continue;
+    // Between characters as the reader sees them: a surrogate pair or an
+    // accent with its letter stays whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    QString wrappable;
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+      if (start > 0) wrappable += QChar(0x200B);
+      wrappable += word.sliced(start, end - start);
+      start = end;
+    }
+    word = wrappable;
+  }
+  return words.join(QLatin1Char(' '));
+}
 
 // The wait cursor for as long as a run is busy.
 class TWaitCursor {
@@ -192,8 +217,15 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::ShowError(std::exception_ptr error) {
+  const QString message = QString::fromStdString(ExceptionDisplayText(error));
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
-                  QString::fromStdString(ExceptionDisplayText(error)), QMessageBox::Ok, this);
+                  WrappableAnywhere(message), QMessageBox::Ok, this);
+  // A screen reader reads the message as it is, without the zero-width
+  // spaces, and without taking an "&" of the input for a key mark. Qt names
+  // the box's text label so.
+  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    text->setAccessibleName(message);
+  }
   box.exec();
 }
 

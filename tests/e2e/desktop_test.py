@@ -176,10 +176,12 @@ class Window:
                 continue
         return None
 
-    def read_and_close_box(self):
-        """The title and the text of the error box; then presses its OK."""
+    def read_and_close_box(self, screenshot=None):
+        """The title and the text of the error box and its extents on the
+        screen; then presses its OK."""
         box = wait_for(self.alert, "the error box")
         title = box.get_name()
+        extents = Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN)
         labels = []
         stack = children(box)
         while stack:
@@ -189,19 +191,24 @@ class Window:
             if child.get_role() == Atspi.Role.LABEL and child.get_name():
                 labels.append(child.get_name())
             stack.extend(children(child))
+        if screenshot:
+            take_screenshot(extents, screenshot)
         ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
         Atspi.Action.do_action(ok, 0)
         wait_for(lambda: self.alert() is None, "the error box to close")
-        return title, labels
+        return title, labels, extents
 
     def screenshot(self, path):
-        extents = Atspi.Component.get_extents(self.frame, Atspi.CoordType.SCREEN)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        geometry = "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y)
-        subprocess.run(
-            ["import", "-window", "root", "-crop", geometry, "+repage", path], check=True
-        )
-        print("     screenshot %s (%s)" % (path, geometry))
+        take_screenshot(Atspi.Component.get_extents(self.frame, Atspi.CoordType.SCREEN), path)
+
+
+def take_screenshot(extents, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    geometry = "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y)
+    subprocess.run(
+        ["import", "-window", "root", "-crop", geometry, "+repage", path], check=True
+    )
+    print("     screenshot %s (%s)" % (path, geometry))
 
 
 def run_solved(window, pell, text, line_count):
@@ -212,16 +219,19 @@ def run_solved(window, pell, text, line_count):
     window.wait_for_lines(expected, "D = %s: every line as pell prints it" % text)
 
 
-def run_failing(window, pell, text, lines, message):
+def run_failing(window, pell, text, lines, message, screenshot=None):
+    """Returns the extents of the error box."""
+    shown = text if len(text) <= 20 else text[:20] + "…"
     expected, pell_message = pell_run(pell, text)
-    check(expected == lines, "pell %s prints %r" % (text, lines))
-    check(pell_message == message, "pell %s reports %r" % (text, message))
+    check(expected == lines, "pell %s prints %r" % (shown, lines))
+    check(pell_message == message, "pell %s reports the box's text" % shown)
     window.set_text(text)
     window.press()
-    title, labels = window.read_and_close_box()
-    check(title == TITLE, "D = %s: the box is captioned %r (read %r)" % (text, TITLE, title))
-    check(labels == [message], "D = %s: the box says %r (read %r)" % (text, message, labels))
-    window.wait_for_lines(lines, "D = %s: the list holds %r" % (text, lines))
+    title, labels, extents = window.read_and_close_box(screenshot)
+    check(title == TITLE, "D = %s: the box is captioned %r (read %r)" % (shown, TITLE, title))
+    check(labels == [message], "D = %s: the box says %r (read %r)" % (shown, message, labels))
+    window.wait_for_lines(lines, "D = %s: the list holds %r" % (shown, lines))
+    return extents
 
 
 def check_window_hints(window):
@@ -261,6 +271,16 @@ def check_large_run_after_scrolling(window, pell):
           % window.first_visible_line())
 
 
+def check_long_input_box(window, pell, screenshot):
+    """The whole message of a 200-character input, in a box of sensible width."""
+    text = "1234567890" * 20
+    extents = run_failing(window, pell, text, [], "'%s' ist kein gültiger Integerwert." % text,
+                          os.path.join(os.path.dirname(screenshot), "error-box-200-digits.png"))
+    check(extents.x >= 0 and extents.x + extents.width <= 1280 and extents.width <= 640,
+          "the box of a 200-character input is at most half the screen wide (%d px)"
+          % extents.width)
+
+
 def drive(window, pell, screenshot):
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
@@ -285,6 +305,7 @@ def drive(window, pell, screenshot):
     # The window is usable again after the box.
     run_solved(window, pell, "61", 11)
 
+    check_long_input_box(window, pell, screenshot)
     run_failing(window, pell, "-5", ["D = -5", "", "Kettenbruch Wurzel(D) = "],
                 "Ungültige Gleitkommaoperation.")
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window driven as a user drives it: text typed into Edit1, clicks on
 // Button1, the lines read back from ListBox1, the error box read and closed.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -24,23 +25,59 @@ namespace {
 
 struct TBoxReading {
   QString title;
+  // The message as a screen reader reads it.
   QString text;
   QMessageBox::Icon icon;
   // Whether the wait cursor was still on while the box was open.
   bool waitCursor;
+  // The message as the box draws it, and whether all of it fits the box.
+  QString drawnText;
+  bool drawnInFull;
 };
 
 // Types text into the field as keystrokes; keyClicks takes ASCII only, so
-// any other character is sent as a key event of its own.
+// any other character (a surrogate pair as one) is sent as a key event of
+// its own.
 void TypeText(QLineEdit* edit, const QString& text) {
   edit->clear();
-  for (const QChar character : text) {
-    if (character.unicode() < 0x80) {
-      QTest::keyClicks(edit, QString(character));
+  for (const char32_t character : text.toUcs4()) {
+    if (character < 0x80) {
+      QTest::keyClicks(edit, QString(QChar(character)));
     } else {
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                          Qt::NoModifier);
     }
   }
+}
+
+QString ScreenReaderText(QObject* control, QAccessible::Text what = QAccessible::Name) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  return accessible ? accessible->text(what) : QStringLiteral("<not accessible>");
+}
+
+// The label of the box that holds the message (the other one holds the icon).
+QLabel* MessageLabel(const QMessageBox* box) {
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) return label;
+  }
+  return nullptr;
+}
+
+// The label's text as it is drawn: zero-width spaces only mark where a line
+// may break.
+QString DrawnText(const QLabel* label) {
+  if (!label->text().isValidUtf16()) return QStringLiteral("<broken UTF-16>");
+  return QString(label->text()).remove(QChar(0x200B));
+}
+
+// Whether the label's text, wrapped as the label wraps it, fits the label,
+// the label the box, and the box its screen.
+bool DrawnInFull(const QMessageBox* box, const QLabel* label) {
+  const QRect room = label->contentsRect();
+  const QRect needed = label->fontMetrics().boundingRect(
+      room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+  return room.contains(needed) && box->rect().contains(label->geometry()) &&
+         box->screen()->availableGeometry().contains(box->frameGeometry());
 }
 
 // The row at the top of the list's view.
@@ -132,8 +169,13 @@ std::optional<TBoxReading> TForm1Test::ClickButton1() {
   connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    reading = TBoxReading{box->windowTitle(), box->text(), box->icon(),
-                          QApplication::overrideCursor() != nullptr};
+    QLabel* message = MessageLabel(box);
+    reading = TBoxReading{box->windowTitle(),
+                          message ? ScreenReaderText(message) : QString(),
+                          box->icon(),
+                          QApplication::overrideCursor() != nullptr,
+                          message ? DrawnText(message) : QString(),
+                          message && DrawnInFull(box, message)};
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
@@ -197,6 +239,15 @@ void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty_data() {
                               << "'2147483648' ist kein gültiger Integerwert.";
   QTest::newRow("6ö1") << "6ö1"
                        << "'6ö1' ist kein gültiger Integerwert.";
+  // An "&" is no key mark for a screen reader.
+  QTest::newRow("6&1") << "6&1"
+                       << "'6&1' ist kein gültiger Integerwert.";
+  // A word far wider than the box.
+  const QString digits = QString("1234567890").repeated(20);
+  QTest::newRow("200 digits") << digits << "'" + digits + "' ist kein gültiger Integerwert.";
+  const QString faces = QString::fromUtf8("\U0001F600").repeated(40);
+  QTest::newRow("40 faces beyond the BMP")
+      << faces << "'" + faces + "' ist kein gültiger Integerwert.";
 }
 
 void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty() {
@@ -210,6 +261,8 @@ void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty() {
   QVERIFY(box);
   QCOMPARE(box->title, "Pellsche Gleichung");
   QCOMPARE(box->text, message);
+  QCOMPARE(box->drawnText, message);
+  QVERIFY(box->drawnInFull);
   QCOMPARE(box->icon, QMessageBox::Critical);
   QCOMPARE(form_->ListBox1->count(), 0);
 }
