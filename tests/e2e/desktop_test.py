@@ -4,7 +4,8 @@
 Runs inside a private D-Bus session under Xvfb (see desktop_test.sh): starts
 the window program, sets the text of Edit1, presses "Berechnen", reads every
 line of ListBox1 and the error box back, and compares them with the lines
-that the command-line twin pell prints for the same text.
+that the command-line twin pell prints for the same text. Scrolls the list
+and opens context menus with real mouse input through the X server.
 
 Usage: desktop_test.py WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT
 """
@@ -101,6 +102,49 @@ def pell_run(pell, text):
 def centre(accessible):
     extents = Atspi.Component.get_extents(accessible, Atspi.CoordType.SCREEN)
     return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def pump_events(seconds):
+    """Lets GLib's main loop deliver the bus's events for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def open_context_menu(accessible):
+    """Right-clicks the middle of accessible; returns the menu's entries as a
+    screen reader reads them, each with whether it is enabled, and closes
+    the menu with Escape. Qt shows a popup menu to the bus only through the
+    event that it is showing."""
+    menus = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.get_role() == Atspi.Role.POPUP_MENU:
+            menus.append(event.source)
+
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
+    try:
+        x, y = centre(accessible)
+        Atspi.generate_mouse_event(x, y, "b3c")
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while not menus and time.monotonic() < deadline:
+            pump_events(POLL_SECONDS)
+    finally:
+        listener.deregister("object:state-changed:showing")
+    if not menus:
+        raise AssertionError("timed out waiting for the context menu")
+    menu = menus[0]
+    entries = [(item.get_name(), item.get_state_set().contains(Atspi.StateType.ENABLED))
+               for item in children(menu) if item is not None
+               and item.get_role() == Atspi.Role.MENU_ITEM]
+    Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
+    wait_for(lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING),
+             "the context menu to close")
+    return entries
 
 
 class Window:
@@ -257,6 +301,15 @@ def check_window_hints(window):
           "centred on the 1280 x 800 screen (centre at %s)" % (centre,))
 
 
+def check_context_menus(window):
+    """Qt's menu of the field, in German."""
+    entries = open_context_menu(window.edit)
+    check([name.split("\t")[0] for name, _ in entries] ==
+          ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen",
+           "Löschen", "Alles auswählen"],
+          "Edit1's context menu is German (read %r)" % entries)
+
+
 def check_large_run_after_scrolling(window, pell):
     """A long run after a scrolled list opens at its top."""
     window.scroll_down(20)
@@ -296,6 +349,7 @@ def drive(window, pell, screenshot):
           "D = 1018879: the header and the first line of the fraction")
     check("Periodenlänge = 2672" in lines, "D = 1018879: Periodenlänge = 2672")
     window.screenshot(screenshot)
+    check_context_menus(window)
     check_large_run_after_scrolling(window, pell)
 
     run_solved(window, pell, "61", 11)

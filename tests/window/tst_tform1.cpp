@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The window driven as a user drives it: text typed into Edit1, clicks on
-// Button1, the lines read back from ListBox1, the error box read and closed.
+// Button1, the lines read back from ListBox1, the error box and the context
+// menus read and closed.
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 #include <new>
@@ -19,6 +22,7 @@
 
 #include "Listings.h"
 #include "app/CalculationRun.h"
+#include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 
 namespace {
@@ -33,6 +37,12 @@ struct TBoxReading {
   // The message as the box draws it, and whether all of it fits the box.
   QString drawnText;
   bool drawnInFull;
+};
+
+struct TMenuReading {
+  QStringList texts;
+  // The texts of the entries that can be picked.
+  QStringList enabled;
 };
 
 // Types text into the field as keystrokes; keyClicks takes ASCII only, so
@@ -80,6 +90,40 @@ bool DrawnInFull(const QMessageBox* box, const QLabel* label) {
          box->screen()->availableGeometry().contains(box->frameGeometry());
 }
 
+// Opens target's context menu as a right click in its middle does, reads
+// the menu's entries, clicks the entry named pick if there is one, and
+// closes the menu. Menus that block (exec) and menus that pop up alike.
+std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick = QString()) {
+  std::optional<TMenuReading> reading;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || reading) return;
+    reading.emplace();
+    QAction* picked = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      reading->texts.append(action->text());
+      if (action->isEnabled()) reading->enabled.append(action->text());
+      if (action->text() == pick) picked = action;
+    }
+    if (picked != nullptr) {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(picked).center());
+    }
+    if (menu->isVisible()) menu->close();
+  });
+  watcher.start();
+  const QPoint middle = target->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, middle, target->mapToGlobal(middle));
+  QApplication::sendEvent(target, &event);
+  if (!QTest::qWaitFor([&] { return reading && QApplication::activePopupWidget() == nullptr; })) {
+    return std::nullopt;
+  }
+  return reading;
+}
+
 // The row at the top of the list's view.
 int FirstVisibleRow(const QListWidget* list) {
   return list->indexAt(QPoint(1, 1)).row();
@@ -125,6 +169,7 @@ class TForm1Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -141,6 +186,8 @@ class TForm1Test : public QObject {
   void EveryRunOpensAtItsFirstLine();
   void ReturnAndEnterPressButton1ButNotEdit1_data();
   void ReturnAndEnterPressButton1ButNotEdit1();
+  void QtsOwnMenusAreGerman_data();
+  void QtsOwnMenusAreGerman();
   void CtrlCCopiesTheSelectedLines();
 
  private:
@@ -149,8 +196,14 @@ class TForm1Test : public QObject {
   // and closes the modal box, which otherwise blocks the click for good.
   std::optional<TBoxReading> ClickButton1();
 
+  QTranslator qtTexts_;
   std::unique_ptr<TForm1> form_;
 };
+
+// As the window program does before it opens the window.
+void TForm1Test::initTestCase() {
+  QVERIFY(InstallQtGermanTexts(qtTexts_));
+}
 
 void TForm1Test::init() {
   form_ = std::make_unique<TForm1>();
@@ -431,6 +484,43 @@ void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1() {
   target->setFocus();
   QTest::keyClick(target, static_cast<Qt::Key>(key));
   QCOMPARE(form_->ListBox1->count(), starts ? 11 : 0);
+}
+
+void TForm1Test::QtsOwnMenusAreGerman_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QStringList>("texts");
+  QTest::newRow("Edit1") << "Edit1"
+                         << QStringList{"&Rückgängig",    "Wieder&herstellen", "&Ausschneiden",
+                                        "&Kopieren",      "Einf&ügen",         "Löschen",
+                                        "Alles auswählen"};
+  QTest::newRow("scroll bar of ListBox1") << "scroll bar"
+                                          << QStringList{"Hierher scrollen",
+                                                         "Anfang",
+                                                         "Ende",
+                                                         "Eine Seite nach oben",
+                                                         "Eine Seite nach unten",
+                                                         "Nach oben scrollen",
+                                                         "Nach unten scrollen"};
+}
+
+void TForm1Test::QtsOwnMenusAreGerman() {
+  QFETCH(QString, control);
+  QFETCH(QStringList, texts);
+  // A long list, so that its scroll bar shows.
+  QVERIFY(!ClickButton1());
+  QWidget* target = control == "Edit1" ? static_cast<QWidget*>(form_->Edit1)
+                                       : form_->ListBox1->verticalScrollBar();
+  const std::optional<TMenuReading> menu = OpenContextMenu(target);
+  QVERIFY(menu);
+  // The keys after the tab follow the platform's key bindings (Redo is
+  // Ctrl+Y on some, Ctrl+Shift+Z on others); their names are German.
+  QStringList words;
+  for (const QString& text : menu->texts) {
+    words.append(text.section('\t', 0, 0));
+    const QString keys = text.section('\t', 1);
+    QVERIFY2(keys.isEmpty() || keys.startsWith("Strg+"), qPrintable(text));
+  }
+  QCOMPARE(words, texts);
 }
 
 void TForm1Test::CtrlCCopiesTheSelectedLines() {
