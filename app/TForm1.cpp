@@ -166,15 +166,10 @@ TForm1::TForm1(QWidget* parent)
   Button1->setDefault(false);
   Button1->installEventFilter(this);
 
-  // Edit1 and ListBox1 show no text of their own to name them; the label and
-  // the button keep their captions as names, which is what a screen reader
-  // says. Every control carries its control name as its description.
-  Edit1->setAccessibleName(QStringLiteral("Edit1"));
-  ListBox1->setAccessibleName(QStringLiteral("ListBox1"));
-  for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(ListBox1),
-                           static_cast<QWidget*>(Button1), static_cast<QWidget*>(Label1)}) {
-    control->setAccessibleDescription(control->objectName());
-  }
+  // What a screen reader says: the label names the field, as its buddy; the
+  // button says its caption; the list says what it holds.
+  Label1->setBuddy(Edit1);
+  ListBox1->setAccessibleName(QString::fromUtf8(window_texts::kListName));
 
   setTabOrder(Edit1, ListBox1);
   setTabOrder(ListBox1, Button1);

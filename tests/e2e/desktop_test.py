@@ -21,6 +21,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 TITLE = "Pellsche Gleichung"
+EDIT_NAME = "D = "
+LIST_NAME = "Kettenbruch und Lösung"
 POLL_SECONDS = 0.05
 TIMEOUT_SECONDS = 30.0
 
@@ -151,11 +153,11 @@ class Window:
     def __init__(self, application):
         self.application = application
         self.frame = wait_for(self.main_window, "the window")
-        self.edit = wait_for(lambda: find(self.frame, Atspi.Role.TEXT, "Edit1"), "Edit1")
+        self.edit = wait_for(lambda: find(self.frame, Atspi.Role.TEXT, EDIT_NAME), "Edit1")
         self.button = wait_for(
             lambda: find(self.frame, Atspi.Role.PUSH_BUTTON, "Berechnen"), "Button1"
         )
-        self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, "ListBox1"), "ListBox1")
+        self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, LIST_NAME), "ListBox1")
 
     def main_window(self):
         # Qt shows a top-level QWidget as a filler, a QMainWindow as a frame.

@@ -188,6 +188,7 @@ class TForm1Test : public QObject {
   void ReturnAndEnterPressButton1ButNotEdit1();
   void QtsOwnMenusAreGerman_data();
   void QtsOwnMenusAreGerman();
+  void ScreenReaderNamesTheControls();
   void CtrlCCopiesTheSelectedLines();
 
  private:
@@ -521,6 +522,22 @@ void TForm1Test::QtsOwnMenusAreGerman() {
     QVERIFY2(keys.isEmpty() || keys.startsWith("Strg+"), qPrintable(text));
   }
   QCOMPARE(words, texts);
+}
+
+void TForm1Test::ScreenReaderNamesTheControls() {
+  QCOMPARE(ScreenReaderText(form_->Edit1), "D = ");
+  QCOMPARE(ScreenReaderText(form_->ListBox1), "Kettenbruch und Lösung");
+  QCOMPARE(ScreenReaderText(form_->Button1), "Berechnen");
+  QCOMPARE(ScreenReaderText(form_->Label1), "D = ");
+  // The control names stay the widgets' object names, which a screen reader
+  // does not say.
+  QStringList objectNames;
+  for (QWidget* control :
+       QList<QWidget*>{form_->Edit1, form_->ListBox1, form_->Button1, form_->Label1}) {
+    objectNames.append(control->objectName());
+    QCOMPARE(ScreenReaderText(control, QAccessible::Description), "");
+  }
+  QCOMPARE(objectNames, (QStringList{"Edit1", "ListBox1", "Button1", "Label1"}));
 }
 
 void TForm1Test::CtrlCCopiesTheSelectedLines() {
