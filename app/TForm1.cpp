@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 511;
 constexpr int kFontPixelSize = 12;
 constexpr int kItemHeight = 14;
+// The project's icon, built into the program as a Qt resource.
+constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
 // A word of the error box longer than this may break between any two characters.
 constexpr qsizetype kLongestUnbrokenWord = 30;
 
@@ -134,6 +137,7 @@ TForm1::TForm1(QWidget* parent)
   setPalette(background);
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
+  setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
   // Created in the order of the window description; the tab order is set below.
   Label1 = new QLabel(QString::fromUtf8(window_texts::kLabelCaption), this);

@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QString::fromUtf8(window_texts::kApplicationTitle));
+  // Ties the window to its menu entry, whose icon task bars and docks show.
+  QGuiApplication::setDesktopFileName(QStringLiteral("pellsche-gleichung"));
   QTranslator qtTexts;
   InstallQtGermanTexts(qtTexts);
   TForm1 Form1;

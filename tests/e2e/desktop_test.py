@@ -281,7 +281,8 @@ def run_failing(window, pell, text, lines, message, screenshot=None):
 
 
 def check_window_hints(window):
-    """What the X server holds for the window: fixed size, no maximise, centred."""
+    """What the X server holds for the window: fixed size, no maximise, centred,
+    its icon."""
     result = subprocess.run(
         ["xprop", "-name", TITLE, "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"],
         capture_output=True, check=False, text=True,
@@ -301,6 +302,10 @@ def check_window_hints(window):
     centre = (extents.x + extents.width / 2, extents.y + extents.height / 2)
     check(abs(centre[0] - 640) <= 2 and abs(centre[1] - 400) <= 2,
           "centred on the 1280 x 800 screen (centre at %s)" % (centre,))
+    icon = subprocess.run(["xprop", "-name", TITLE, "_NET_WM_ICON"],
+                          capture_output=True, check=False, text=True).stdout
+    check(icon.startswith("_NET_WM_ICON(CARDINAL) = ") and "Icon (" in icon,
+          "the window has its icon (%s)" % icon.split("\n")[0])
 
 
 def check_context_menus(window):

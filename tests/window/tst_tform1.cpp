@@ -373,6 +373,8 @@ void TForm1Test::ShowsTheWaitCursorOnlyWhileBusy() {
 void TForm1Test::WindowFollowsItsDescription() {
   TForm1& form = *form_;
   QCOMPARE(form.windowTitle(), "Pellsche Gleichung");
+  // The project's icon, drawn from its SVG.
+  QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
   QCOMPARE(form.size(), QSize(502, 511));
   QCOMPARE(form.minimumSize(), QSize(502, 511));
   QCOMPARE(form.maximumSize(), QSize(502, 511));
