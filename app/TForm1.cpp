@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -22,6 +23,7 @@
 
 #include "app/CalculationRun.h"
 #include "app/WindowTexts.h"
+#include "pell/Texts.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -105,6 +107,28 @@ QString WrappableAnywhere(const QString& message) {
   return words.join(QLatin1Char(' '));
 }
 
+// A line of digits of x or y: two spaces, then groups of digits and spaces.
+bool IsDigitLine(const QString& line) {
+  return line.startsWith(QLatin1String("  ")) &&
+         std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c.isDigit(); });
+}
+
+// The number listed under label (" x = " or " y = "), as the list shows it:
+// the digits of the digit lines that follow the label, without the spaces
+// of the grouping. Empty when the list holds no such label.
+QString ListedNumber(const QListWidget* list, const char* label) {
+  const QString labelLine = QString::fromUtf8(label);
+  int row = 0;
+  while (row < list->count() && list->item(row)->text() != labelLine) ++row;
+  QString digits;
+  for (++row; row < list->count() && IsDigitLine(list->item(row)->text()); ++row) {
+    for (const QChar c : list->item(row)->text()) {
+      if (c.isDigit()) digits += c;
+    }
+  }
+  return digits;
+}
+
 // The wait cursor for as long as a run is busy.
 class TWaitCursor {
  public:
@@ -124,7 +148,12 @@ TForm1::TForm1(QWidget* parent)
       ListBox1(nullptr),
       Button1(nullptr),
       Label1(nullptr),
-      run_(RunCalculation) {
+      run_(RunCalculation),
+      copyLinesAction_(nullptr),
+      selectAllAction_(nullptr),
+      copyXAction_(nullptr),
+      copyYAction_(nullptr),
+      solutionListed_(false) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(window_texts::kApplicationTitle));
   // No Verdana on the machine: the font matcher picks its stand-in.
@@ -160,6 +189,7 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
   ListBox1->installEventFilter(this);
+  CreateListMenu();
 
   Button1 = new QPushButton(QString::fromUtf8(window_texts::kButtonCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -187,6 +217,42 @@ TForm1::TForm1(QWidget* parent)
   }
 }
 
+void TForm1::CreateListMenu() {
+  const auto addAction = [this](QString text, auto handler) {
+    auto* action = new QAction(text, ListBox1);
+    connect(action, &QAction::triggered, this, handler);
+    ListBox1->addAction(action);
+    return action;
+  };
+  // The list handles the keys itself (see eventFilter); the menu only names
+  // them after a tab, as Qt's own context menus do.
+  const auto withKey = [](const char* text, QKeySequence::StandardKey key) {
+    return QString::fromUtf8(text) + QLatin1Char('\t') +
+           QKeySequence(key).toString(QKeySequence::NativeText);
+  };
+  copyLinesAction_ =
+      addAction(withKey(window_texts::kCopyLines, QKeySequence::Copy), &TForm1::CopySelectedLines);
+  selectAllAction_ = addAction(withKey(window_texts::kSelectAllLines, QKeySequence::SelectAll),
+                               [this] { ListBox1->selectAll(); });
+  auto* separator = new QAction(ListBox1);
+  separator->setSeparator(true);
+  ListBox1->addAction(separator);
+  copyXAction_ = addAction(QString::fromUtf8(window_texts::kCopyX),
+                           [this] { CopyListedNumber(texts::kXLabel); });
+  copyYAction_ = addAction(QString::fromUtf8(window_texts::kCopyY),
+                           [this] { CopyListedNumber(texts::kYLabel); });
+  ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::UpdateListMenu);
+  UpdateListMenu();
+}
+
+void TForm1::UpdateListMenu() {
+  copyLinesAction_->setEnabled(!ListBox1->selectedItems().isEmpty());
+  selectAllAction_->setEnabled(ListBox1->count() > 0);
+  copyXAction_->setEnabled(solutionListed_);
+  copyYAction_->setEnabled(solutionListed_);
+}
+
 void TForm1::SetRun(TRun run) {
   run_ = std::move(run);
 }
@@ -212,6 +278,9 @@ void TForm1::Button1Click() {
   // The list shows this run alone: from its first line, whatever the last
   // run scrolled to.
   ListBox1->scrollToTop();
+  // A failed run may have stopped within the digits.
+  solutionListed_ = !error && !ListedNumber(ListBox1, texts::kXLabel).isEmpty();
+  UpdateListMenu();
   if (error) ShowError(error);
 }
 
@@ -236,7 +305,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (!key->isAutoRepeat()) Button1->click();
     return true;
   }
-  // The list view's own Ctrl+C copies the current line only.
+  // The list view's own Ctrl+C copies the current line only. Ctrl+A is the
+  // view's own.
   if (watched == ListBox1 && key->matches(QKeySequence::Copy)) {
     CopySelectedLines();
     return true;
@@ -253,4 +323,8 @@ void TForm1::CopySelectedLines() {
   QStringList lines;
   for (const QModelIndex& row : rows) lines.append(row.data().toString());
   QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::CopyListedNumber(const char* label) {
+  QGuiApplication::clipboard()->setText(ListedNumber(ListBox1, label));
 }

@@ -309,12 +309,17 @@ def check_window_hints(window):
 
 
 def check_context_menus(window):
-    """Qt's menu of the field, in German."""
+    """Qt's menu of the field in German, and the list's own menu."""
     entries = open_context_menu(window.edit)
     check([name.split("\t")[0] for name, _ in entries] ==
           ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen",
            "Löschen", "Alles auswählen"],
           "Edit1's context menu is German (read %r)" % entries)
+    entries = open_context_menu(window.list)
+    # The right click selects the line under it, which "Kopieren" copies.
+    check(entries == [("Kopieren\tStrg+C", True), ("Alles auswählen\tStrg+A", True),
+                      ("x kopieren", True), ("y kopieren", True)],
+          "the list's context menu offers x and y of the solution (read %r)" % entries)
 
 
 def check_large_run_after_scrolling(window, pell):

@@ -2,6 +2,8 @@
 // The window driven as a user drives it: text typed into Edit1, clicks on
 // Button1, the lines read back from ListBox1, the error box and the context
 // menus read and closed.
+#include <gmpxx.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -189,7 +192,11 @@ class TForm1Test : public QObject {
   void QtsOwnMenusAreGerman_data();
   void QtsOwnMenusAreGerman();
   void ScreenReaderNamesTheControls();
-  void CtrlCCopiesTheSelectedLines();
+  void CtrlCAndTheMenuCopyTheSelectedLines();
+  void ListMenuOffersWhatTheListShows_data();
+  void ListMenuOffersWhatTheListShows();
+  void ListMenuCopiesXAndYAsOneNumber_data();
+  void ListMenuCopiesXAndYAsOneNumber();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -542,7 +549,7 @@ void TForm1Test::ScreenReaderNamesTheControls() {
   QCOMPARE(objectNames, (QStringList{"Edit1", "ListBox1", "Button1", "Label1"}));
 }
 
-void TForm1Test::CtrlCCopiesTheSelectedLines() {
+void TForm1Test::CtrlCAndTheMenuCopyTheSelectedLines() {
   TypeText(form_->Edit1, "61");
   QVERIFY(!ClickButton1());
   QListWidget* list = form_->ListBox1;
@@ -563,6 +570,95 @@ void TForm1Test::CtrlCCopiesTheSelectedLines() {
   QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(),
            "Periodenlänge = 11\n  1766319049    \n  226153980    ");
+
+  // Every line, through the menu.
+  QVERIFY(OpenContextMenu(lines, "&Alles auswählen\tStrg+A"));
+  QCOMPARE(list->selectedItems().size(), 11);
+  QVERIFY(OpenContextMenu(lines, "&Kopieren\tStrg+C"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), ToQStringList(listings::kRun61).join('\n'));
+}
+
+void TForm1Test::ListMenuOffersWhatTheListShows_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("runsOutOfMemoryBeforeY");
+  QTest::addColumn<bool>("selectsALine");
+  QTest::addColumn<QStringList>("enabled");
+  const QString copyLines = "&Kopieren\tStrg+C";
+  const QString selectAll = "&Alles auswählen\tStrg+A";
+  const QString copyX = "&x kopieren";
+  const QString copyY = "&y kopieren";
+  QTest::newRow("before the first run") << "" << false << false << QStringList{};
+  QTest::newRow("solved") << "61" << false << false << QStringList{selectAll, copyX, copyY};
+  QTest::newRow("solved, a line selected")
+      << "61" << false << true << QStringList{copyLines, selectAll, copyX, copyY};
+  QTest::newRow("keine Lösung") << "4" << false << false << QStringList{selectAll};
+  QTest::newRow("failed within the digits") << "61" << true << false << QStringList{selectAll};
+}
+
+void TForm1Test::ListMenuOffersWhatTheListShows() {
+  QFETCH(QString, text);
+  QFETCH(bool, runsOutOfMemoryBeforeY);
+  QFETCH(bool, selectsALine);
+  QFETCH(QStringList, enabled);
+  if (runsOutOfMemoryBeforeY) {
+    form_->SetRun([](TCalculationWindow& window) {
+      window.Items().Clear();
+      for (std::size_t line = 0; line + 1 < listings::kRun61.size(); ++line) {
+        window.Items().Add(listings::kRun61[line]);
+      }
+      throw std::bad_alloc();
+    });
+  }
+  if (!text.isEmpty()) {
+    TypeText(form_->Edit1, text);
+    QCOMPARE(ClickButton1().has_value(), runsOutOfMemoryBeforeY);
+  }
+  if (selectsALine) form_->ListBox1->item(0)->setSelected(true);
+  const std::optional<TMenuReading> menu = OpenContextMenu(form_->ListBox1->viewport());
+  QVERIFY(menu);
+  QCOMPARE(menu->texts, (QStringList{"&Kopieren\tStrg+C", "&Alles auswählen\tStrg+A", "&x kopieren",
+                                     "&y kopieren"}));
+  QCOMPARE(menu->enabled, enabled);
+}
+
+void TForm1Test::ListMenuCopiesXAndYAsOneNumber_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("d");
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<QString>("y");
+  QTest::addColumn<int>("xDigits");
+  QTest::addColumn<int>("yDigits");
+  QTest::newRow("61") << "61" << 61 << "1766319049"
+                      << "226153980" << 10 << 9;
+  // Too long to write out: the identity x² − D·y² = 1 checks the digits.
+  QTest::newRow("1018879") << "1018879" << 1018879 << QString() << QString() << 1368 << 1365;
+}
+
+void TForm1Test::ListMenuCopiesXAndYAsOneNumber() {
+  QFETCH(QString, text);
+  QFETCH(int, d);
+  QFETCH(QString, x);
+  QFETCH(QString, y);
+  QFETCH(int, xDigits);
+  QFETCH(int, yDigits);
+  TypeText(form_->Edit1, text);
+  QVERIFY(!ClickButton1());
+  QWidget* lines = form_->ListBox1->viewport();
+  QVERIFY(OpenContextMenu(lines, "&x kopieren"));
+  const QString copiedX = QGuiApplication::clipboard()->text();
+  QVERIFY(OpenContextMenu(lines, "&y kopieren"));
+  const QString copiedY = QGuiApplication::clipboard()->text();
+
+  const QRegularExpression number("\\A[1-9][0-9]*\\z");
+  QVERIFY2(number.match(copiedX).hasMatch(), qPrintable(copiedX));
+  QVERIFY2(number.match(copiedY).hasMatch(), qPrintable(copiedY));
+  QCOMPARE(copiedX.size(), xDigits);
+  QCOMPARE(copiedY.size(), yDigits);
+  if (!x.isEmpty()) QCOMPARE(copiedX, x);
+  if (!y.isEmpty()) QCOMPARE(copiedY, y);
+  const mpz_class solutionX(copiedX.toStdString());
+  const mpz_class solutionY(copiedY.toStdString());
+  QVERIFY(solutionX * solutionX - d * solutionY * solutionY == 1);
 }
 
 QTEST_MAIN(TForm1Test)

@@ -10,4 +10,9 @@ inline constexpr char kButtonCaption[] = "Berechnen";
 inline constexpr char kDefaultInput[] = "1018879";
 // What a screen reader calls the list: the label names the input field.
 inline constexpr char kListName[] = "Kettenbruch und Lösung";
+// The list's context menu; "&" marks the key that picks an entry.
+inline constexpr char kCopyLines[] = "&Kopieren";
+inline constexpr char kSelectAllLines[] = "&Alles auswählen";
+inline constexpr char kCopyX[] = "&x kopieren";
+inline constexpr char kCopyY[] = "&y kopieren";
 }  // namespace window_texts
