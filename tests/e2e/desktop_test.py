@@ -5,7 +5,8 @@ Runs inside a private D-Bus session under Xvfb (see desktop_test.sh): starts
 the window program, sets the text of Edit1, presses "Berechnen", reads every
 line of ListBox1 and the error box back, and compares them with the lines
 that the command-line twin pell prints for the same text. Scrolls the list
-and opens context menus with real mouse input through the X server.
+and opens context menus with real mouse input through the X server, and
+reads the program's resident memory from /proc.
 
 Usage: desktop_test.py WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT
 """
@@ -25,6 +26,9 @@ EDIT_NAME = "D = "
 LIST_NAME = "Kettenbruch und Lösung"
 POLL_SECONDS = 0.05
 TIMEOUT_SECONDS = 30.0
+# The most that the idle window may hold after a run beyond what it held
+# before the first.
+IDLE_GROWTH_KIB = 64 * 1024
 
 failures = []
 
@@ -99,6 +103,15 @@ def pell_run(pell, text):
     if lines and lines[-1] == "":
         lines.pop()
     return lines, result.stderr.decode("utf-8").rstrip("\n")
+
+
+def resident_kib(pid):
+    """The resident memory of the process, VmRSS in KiB."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmRSS for process %d" % pid)
 
 
 def centre(accessible):
@@ -322,8 +335,9 @@ def check_context_menus(window):
           "the list's context menu offers x and y of the solution (read %r)" % entries)
 
 
-def check_large_run_after_scrolling(window, pell):
-    """A long run after a scrolled list opens at its top."""
+def check_large_run_after_scrolling(window, pid, before_first_run, pell):
+    """A long run after a scrolled list opens at its top, and afterwards the
+    idle window gives back what the run took."""
     window.scroll_down(20)
     wait_for(lambda: window.first_visible_line() not in (None, "D = 1018879"),
              "the list to scroll")
@@ -334,6 +348,12 @@ def check_large_run_after_scrolling(window, pell):
     check(window.first_visible_line() == "D = 8942509",
           "D = 8942509 after a scrolled list: its first line at the top (read %r)"
           % window.first_visible_line())
+    # A moment of idling, as a user reads the result.
+    time.sleep(1.0)
+    idle = resident_kib(pid)
+    check(idle <= before_first_run + IDLE_GROWTH_KIB,
+          "idle after D = 8942509: %d KiB resident, %d KiB before the first run (at most %d more)"
+          % (idle, before_first_run, IDLE_GROWTH_KIB))
 
 
 def check_long_input_box(window, pell, screenshot):
@@ -346,10 +366,11 @@ def check_long_input_box(window, pell, screenshot):
           % extents.width)
 
 
-def drive(window, pell, screenshot):
+def drive(window, pid, pell, screenshot):
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
     check(list_lines(window.list) == [], "the list starts empty")
+    before_first_run = resident_kib(pid)
 
     # The default text, as the window starts: 200 lines.
     expected, _ = pell_run(pell, "1018879")
@@ -362,7 +383,7 @@ def drive(window, pell, screenshot):
     check("Periodenlänge = 2672" in lines, "D = 1018879: Periodenlänge = 2672")
     window.screenshot(screenshot)
     check_context_menus(window)
-    check_large_run_after_scrolling(window, pell)
+    check_large_run_after_scrolling(window, pid, before_first_run, pell)
 
     run_solved(window, pell, "61", 11)
     check((list_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
@@ -394,7 +415,7 @@ def main():
         except AssertionError:
             dump(application)
             raise
-        drive(window, pell, screenshot)
+        drive(window, process.pid, pell, screenshot)
     except AssertionError as error:
         check(False, str(error))
     finally:
