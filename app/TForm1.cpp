@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +16,14 @@
 #include <QScreen>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "app/CalculationRun.h"
 #include "app/WindowTexts.h"
+#include "pell/Texts.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -28,6 +32,10 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 511;
 constexpr int kFontPixelSize = 12;
 constexpr int kItemHeight = 14;
+// The project's icon, built into the program as a Qt resource.
+constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
+// A word of the error box longer than this may break between any two characters.
+constexpr qsizetype kLongestUnbrokenWord = 30;
 
 // Every line of ListBox1 is kItemHeight pixels high, whatever the font
 // that stands in for Verdana asks for.
@@ -77,6 +85,50 @@ class TFormCalculationWindow : public TCalculationWindow {
   TListBoxStrings& items_;
 };
 
+// QMessageBox wraps its text between words only, so a long input text, one
+// word in quotes, would run off the box's edge. A zero-width space between
+// the characters of every long word lets a line break anywhere in it.
+QString WrappableAnywhere(const QString& message) {
+  QStringList words = message.split(QLatin1Char(' '));
+  for (QString& word : words) {
+    if (word.size() <= kLongestUnbrokenWord) continue;
+    // Between characters as the reader sees them: a surrogate pair or an
+    // accent with its letter stays whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    QString wrappable;
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+      if (start > 0) wrappable += QChar(0x200B);
+      wrappable += word.sliced(start, end - start);
+      start = end;
+    }
+    word = wrappable;
+  }
+  return words.join(QLatin1Char(' '));
+}
+
+// A line of digits of x or y: two spaces, then groups of digits and spaces.
+bool IsDigitLine(const QString& line) {
+  return line.startsWith(QLatin1String("  ")) &&
+         std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c.isDigit(); });
+}
+
+// The number listed under label (" x = " or " y = "), as the list shows it:
+// the digits of the digit lines that follow the label, without the spaces
+// of the grouping. Empty when the list holds no such label.
+QString ListedNumber(const QListWidget* list, const char* label) {
+  const QString labelLine = QString::fromUtf8(label);
+  int row = 0;
+  while (row < list->count() && list->item(row)->text() != labelLine) ++row;
+  QString digits;
+  for (++row; row < list->count() && IsDigitLine(list->item(row)->text()); ++row) {
+    for (const QChar c : list->item(row)->text()) {
+      if (c.isDigit()) digits += c;
+    }
+  }
+  return digits;
+}
+
 // The wait cursor for as long as a run is busy.
 class TWaitCursor {
  public:
@@ -96,7 +148,12 @@ TForm1::TForm1(QWidget* parent)
       ListBox1(nullptr),
       Button1(nullptr),
       Label1(nullptr),
-      run_(RunCalculation) {
+      run_(RunCalculation),
+      copyLinesAction_(nullptr),
+      selectAllAction_(nullptr),
+      copyXAction_(nullptr),
+      copyYAction_(nullptr),
+      solutionListed_(false) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(window_texts::kApplicationTitle));
   // No Verdana on the machine: the font matcher picks its stand-in.
@@ -109,6 +166,7 @@ TForm1::TForm1(QWidget* parent)
   setPalette(background);
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
+  setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
   // Created in the order of the window description; the tab order is set below.
   Label1 = new QLabel(QString::fromUtf8(window_texts::kLabelCaption), this);
@@ -131,23 +189,21 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
   ListBox1->installEventFilter(this);
+  CreateListMenu();
 
   Button1 = new QPushButton(QString::fromUtf8(window_texts::kButtonCaption), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(208, 16, 177, 25);
-  // No default button: Enter in Edit1 starts nothing.
+  // No default button: Enter in Edit1 starts nothing. Return and Enter on
+  // the focused button press it (see eventFilter).
   Button1->setAutoDefault(false);
   Button1->setDefault(false);
+  Button1->installEventFilter(this);
 
-  // Edit1 and ListBox1 show no text of their own to name them; the label and
-  // the button keep their captions as names, which is what a screen reader
-  // says. Every control carries its control name as its description.
-  Edit1->setAccessibleName(QStringLiteral("Edit1"));
-  ListBox1->setAccessibleName(QStringLiteral("ListBox1"));
-  for (QWidget* control : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(ListBox1),
-                           static_cast<QWidget*>(Button1), static_cast<QWidget*>(Label1)}) {
-    control->setAccessibleDescription(control->objectName());
-  }
+  // What a screen reader says: the label names the field, as its buddy; the
+  // button says its caption; the list says what it holds.
+  Label1->setBuddy(Edit1);
+  ListBox1->setAccessibleName(QString::fromUtf8(window_texts::kListName));
 
   setTabOrder(Edit1, ListBox1);
   setTabOrder(ListBox1, Button1);
@@ -159,6 +215,42 @@ TForm1::TForm1(QWidget* parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
+}
+
+void TForm1::CreateListMenu() {
+  const auto addAction = [this](QString text, auto handler) {
+    auto* action = new QAction(text, ListBox1);
+    connect(action, &QAction::triggered, this, handler);
+    ListBox1->addAction(action);
+    return action;
+  };
+  // The list handles the keys itself (see eventFilter); the menu only names
+  // them after a tab, as Qt's own context menus do.
+  const auto withKey = [](const char* text, QKeySequence::StandardKey key) {
+    return QString::fromUtf8(text) + QLatin1Char('\t') +
+           QKeySequence(key).toString(QKeySequence::NativeText);
+  };
+  copyLinesAction_ =
+      addAction(withKey(window_texts::kCopyLines, QKeySequence::Copy), &TForm1::CopySelectedLines);
+  selectAllAction_ = addAction(withKey(window_texts::kSelectAllLines, QKeySequence::SelectAll),
+                               [this] { ListBox1->selectAll(); });
+  auto* separator = new QAction(ListBox1);
+  separator->setSeparator(true);
+  ListBox1->addAction(separator);
+  copyXAction_ = addAction(QString::fromUtf8(window_texts::kCopyX),
+                           [this] { CopyListedNumber(texts::kXLabel); });
+  copyYAction_ = addAction(QString::fromUtf8(window_texts::kCopyY),
+                           [this] { CopyListedNumber(texts::kYLabel); });
+  ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::UpdateListMenu);
+  UpdateListMenu();
+}
+
+void TForm1::UpdateListMenu() {
+  copyLinesAction_->setEnabled(!ListBox1->selectedItems().isEmpty());
+  selectAllAction_->setEnabled(ListBox1->count() > 0);
+  copyXAction_->setEnabled(solutionListed_);
+  copyYAction_->setEnabled(solutionListed_);
 }
 
 void TForm1::SetRun(TRun run) {
@@ -183,19 +275,39 @@ void TForm1::Button1Click() {
       if (!error) error = std::current_exception();
     }
   }
+  // The list shows this run alone: from its first line, whatever the last
+  // run scrolled to.
+  ListBox1->scrollToTop();
+  // A failed run may have stopped within the digits.
+  solutionListed_ = !error && !ListedNumber(ListBox1, texts::kXLabel).isEmpty();
+  UpdateListMenu();
   if (error) ShowError(error);
 }
 
 void TForm1::ShowError(std::exception_ptr error) {
+  const QString message = QString::fromStdString(ExceptionDisplayText(error));
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
-                  QString::fromStdString(ExceptionDisplayText(error)), QMessageBox::Ok, this);
+                  WrappableAnywhere(message), QMessageBox::Ok, this);
+  // A screen reader reads the message as it is, without the zero-width
+  // spaces, and without taking an "&" of the input for a key mark. Qt names
+  // the box's text label so.
+  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    text->setAccessibleName(message);
+  }
   box.exec();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The list view's own Ctrl+C copies the current line only.
-  if (watched == ListBox1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  // Once per press: held down, Return would start one run after the other.
+  if (watched == Button1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (!key->isAutoRepeat()) Button1->click();
+    return true;
+  }
+  // The list view's own Ctrl+C copies the current line only. Ctrl+A is the
+  // view's own.
+  if (watched == ListBox1 && key->matches(QKeySequence::Copy)) {
     CopySelectedLines();
     return true;
   }
@@ -211,4 +323,8 @@ void TForm1::CopySelectedLines() {
   QStringList lines;
   for (const QModelIndex& row : rows) lines.append(row.data().toString());
   QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm1::CopyListedNumber(const char* label) {
+  QGuiApplication::clipboard()->setText(ListedNumber(ListBox1, label));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The solver, the check and the listing of one calculation, in process and
-// with warm memory: the regions freed by one iteration serve the next.
+// The solver, the check and the listing of one calculation, in process. Of
+// the memory that one iteration frees, its last region stays mapped for the
+// next; the rest goes back to the system, as after every run of the window.
 #include <benchmark/benchmark.h>
 
 #include "pell/UPell.h"

@@ -38,9 +38,10 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kRegionBytes = std::size_t{32} << 20;
 // Arrays of more than this get a mapping of their own.
 constexpr std::size_t kLargeBytes = kRegionBytes / 4;
-// Free regions kept mapped for the next calculation (128 MiB, all that most D
-// need). The rest go back to the system: the window must not hold a gigabyte
-// after one large D, and pages given back are soon handed out again.
+// Free regions kept mapped while a calculation still holds arrays (128 MiB,
+// all that most D need). The rest go back to the system at once, and these
+// too once the last array is released: an idle window must hold little more
+// than at start, and pages given back are soon handed out again.
 constexpr std::size_t kRetainedRegions = 4;
 
 struct Region {
@@ -76,22 +77,16 @@ class RegionPool {
     void* block = reinterpret_cast<char*>(current_) + current_->used;
     current_->used += bytes;
     ++current_->live;
+    ++live_;
     return block;
   }
 
   void Release(void* block) noexcept {
     auto* region = reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(block) &
                                              ~(std::uintptr_t{kRegionBytes} - 1));
-    if (--region->live > 0) return;
-    if (region == current_) {
-      region->used = kHeaderBytes;  // empty again: refill it from the start
-      return;
-    }
-    if (free_.size() < kRetainedRegions) {
-      free_.push_back(region);
-    } else {
-      munmap(region, kRegionBytes);
-    }
+    --live_;
+    if (--region->live == 0) Recycle(region);
+    if (live_ == 0) ReleaseFreeRegions();
   }
 
  private:
@@ -109,8 +104,29 @@ class RegionPool {
     return region;
   }
 
+  void Recycle(Region* region) noexcept {
+    if (region == current_) {
+      region->used = kHeaderBytes;  // empty again: refill it from the start
+      return;
+    }
+    if (free_.size() < kRetainedRegions) {
+      free_.push_back(region);
+    } else {
+      munmap(region, kRegionBytes);
+    }
+  }
+
+  // No array is left in any region, so no calculation is running. The
+  // current region stays for the small arrays that come and go between
+  // calculations; the free ones go back.
+  void ReleaseFreeRegions() noexcept {
+    for (Region* region : free_) munmap(region, kRegionBytes);
+    free_.clear();
+  }
+
   Region* current_ = nullptr;
   std::vector<Region*> free_;
+  std::size_t live_ = 0;  // arrays not yet released, in every region
 };
 
 RegionPool& Pool() {

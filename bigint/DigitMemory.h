@@ -6,8 +6,8 @@
 // that run's time goes to page faults. So arrays are carved one after the
 // other from large regions that ask the kernel for transparent huge pages
 // (2 MiB each). A region is reused once every array in it is released, which
-// happens at the latest when a calculation ends, and a few freed regions are
-// kept mapped for the next calculation.
+// happens at the latest when a calculation ends. A few freed regions stay
+// mapped while arrays are left; once none is, only the last region does.
 //
 // Not thread-safe: the system calculates on one thread.
 #pragma once

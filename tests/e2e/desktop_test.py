@@ -4,7 +4,9 @@
 Runs inside a private D-Bus session under Xvfb (see desktop_test.sh): starts
 the window program, sets the text of Edit1, presses "Berechnen", reads every
 line of ListBox1 and the error box back, and compares them with the lines
-that the command-line twin pell prints for the same text.
+that the command-line twin pell prints for the same text. Scrolls the list
+and opens context menus with real mouse input through the X server, and
+reads the program's resident memory from /proc.
 
 Usage: desktop_test.py WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT
 """
@@ -20,8 +22,13 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 TITLE = "Pellsche Gleichung"
+EDIT_NAME = "D = "
+LIST_NAME = "Kettenbruch und Lösung"
 POLL_SECONDS = 0.05
 TIMEOUT_SECONDS = 30.0
+# The most that the idle window may hold after a run beyond what it held
+# before the first.
+IDLE_GROWTH_KIB = 64 * 1024
 
 failures = []
 
@@ -98,15 +105,72 @@ def pell_run(pell, text):
     return lines, result.stderr.decode("utf-8").rstrip("\n")
 
 
+def resident_kib(pid):
+    """The resident memory of the process, VmRSS in KiB."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmRSS for process %d" % pid)
+
+
+def centre(accessible):
+    extents = Atspi.Component.get_extents(accessible, Atspi.CoordType.SCREEN)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def pump_events(seconds):
+    """Lets GLib's main loop deliver the bus's events for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def open_context_menu(accessible):
+    """Right-clicks the middle of accessible; returns the menu's entries as a
+    screen reader reads them, each with whether it is enabled, and closes
+    the menu with Escape. Qt shows a popup menu to the bus only through the
+    event that it is showing."""
+    menus = []
+
+    def on_showing(event):
+        if event.detail1 and event.source.get_role() == Atspi.Role.POPUP_MENU:
+            menus.append(event.source)
+
+    listener = Atspi.EventListener.new(on_showing)
+    listener.register("object:state-changed:showing")
+    try:
+        x, y = centre(accessible)
+        Atspi.generate_mouse_event(x, y, "b3c")
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while not menus and time.monotonic() < deadline:
+            pump_events(POLL_SECONDS)
+    finally:
+        listener.deregister("object:state-changed:showing")
+    if not menus:
+        raise AssertionError("timed out waiting for the context menu")
+    menu = menus[0]
+    entries = [(item.get_name(), item.get_state_set().contains(Atspi.StateType.ENABLED))
+               for item in children(menu) if item is not None
+               and item.get_role() == Atspi.Role.MENU_ITEM]
+    Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
+    wait_for(lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING),
+             "the context menu to close")
+    return entries
+
+
 class Window:
     def __init__(self, application):
         self.application = application
         self.frame = wait_for(self.main_window, "the window")
-        self.edit = wait_for(lambda: find(self.frame, Atspi.Role.TEXT, "Edit1"), "Edit1")
+        self.edit = wait_for(lambda: find(self.frame, Atspi.Role.TEXT, EDIT_NAME), "Edit1")
         self.button = wait_for(
             lambda: find(self.frame, Atspi.Role.PUSH_BUTTON, "Berechnen"), "Button1"
         )
-        self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, "ListBox1"), "ListBox1")
+        self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, LIST_NAME), "ListBox1")
 
     def main_window(self):
         # Qt shows a top-level QWidget as a filler, a QMainWindow as a frame.
@@ -144,6 +208,22 @@ class Window:
                     break
         return lines
 
+    def first_visible_line(self):
+        """The first line whose top lies within the list: the line at the top
+        of the view."""
+        self.list.clear_cache()
+        top = Atspi.Component.get_extents(self.list, Atspi.CoordType.SCREEN).y
+        for line in children(self.list):
+            if line is not None and Atspi.Component.get_extents(
+                    line, Atspi.CoordType.SCREEN).y >= top:
+                return line.get_name()
+        return None
+
+    def scroll_down(self, wheel_clicks):
+        x, y = centre(self.list)
+        for _ in range(wheel_clicks):
+            Atspi.generate_mouse_event(x, y, "b5c")
+
     def alert(self):
         self.application.clear_cache()
         for child in children(self.application):
@@ -155,10 +235,12 @@ class Window:
                 continue
         return None
 
-    def read_and_close_box(self):
-        """The title and the text of the error box; then presses its OK."""
+    def read_and_close_box(self, screenshot=None):
+        """The title and the text of the error box and its extents on the
+        screen; then presses its OK."""
         box = wait_for(self.alert, "the error box")
         title = box.get_name()
+        extents = Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN)
         labels = []
         stack = children(box)
         while stack:
@@ -168,19 +250,24 @@ class Window:
             if child.get_role() == Atspi.Role.LABEL and child.get_name():
                 labels.append(child.get_name())
             stack.extend(children(child))
+        if screenshot:
+            take_screenshot(extents, screenshot)
         ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
         Atspi.Action.do_action(ok, 0)
         wait_for(lambda: self.alert() is None, "the error box to close")
-        return title, labels
+        return title, labels, extents
 
     def screenshot(self, path):
-        extents = Atspi.Component.get_extents(self.frame, Atspi.CoordType.SCREEN)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        geometry = "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y)
-        subprocess.run(
-            ["import", "-window", "root", "-crop", geometry, "+repage", path], check=True
-        )
-        print("     screenshot %s (%s)" % (path, geometry))
+        take_screenshot(Atspi.Component.get_extents(self.frame, Atspi.CoordType.SCREEN), path)
+
+
+def take_screenshot(extents, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    geometry = "%dx%d+%d+%d" % (extents.width, extents.height, extents.x, extents.y)
+    subprocess.run(
+        ["import", "-window", "root", "-crop", geometry, "+repage", path], check=True
+    )
+    print("     screenshot %s (%s)" % (path, geometry))
 
 
 def run_solved(window, pell, text, line_count):
@@ -191,20 +278,24 @@ def run_solved(window, pell, text, line_count):
     window.wait_for_lines(expected, "D = %s: every line as pell prints it" % text)
 
 
-def run_failing(window, pell, text, lines, message):
+def run_failing(window, pell, text, lines, message, screenshot=None):
+    """Returns the extents of the error box."""
+    shown = text if len(text) <= 20 else text[:20] + "…"
     expected, pell_message = pell_run(pell, text)
-    check(expected == lines, "pell %s prints %r" % (text, lines))
-    check(pell_message == message, "pell %s reports %r" % (text, message))
+    check(expected == lines, "pell %s prints %r" % (shown, lines))
+    check(pell_message == message, "pell %s reports the box's text" % shown)
     window.set_text(text)
     window.press()
-    title, labels = window.read_and_close_box()
-    check(title == TITLE, "D = %s: the box is captioned %r (read %r)" % (text, TITLE, title))
-    check(labels == [message], "D = %s: the box says %r (read %r)" % (text, message, labels))
-    window.wait_for_lines(lines, "D = %s: the list holds %r" % (text, lines))
+    title, labels, extents = window.read_and_close_box(screenshot)
+    check(title == TITLE, "D = %s: the box is captioned %r (read %r)" % (shown, TITLE, title))
+    check(labels == [message], "D = %s: the box says %r (read %r)" % (shown, message, labels))
+    window.wait_for_lines(lines, "D = %s: the list holds %r" % (shown, lines))
+    return extents
 
 
 def check_window_hints(window):
-    """What the X server holds for the window: fixed size, no maximise, centred."""
+    """What the X server holds for the window: fixed size, no maximise, centred,
+    its icon."""
     result = subprocess.run(
         ["xprop", "-name", TITLE, "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"],
         capture_output=True, check=False, text=True,
@@ -224,12 +315,62 @@ def check_window_hints(window):
     centre = (extents.x + extents.width / 2, extents.y + extents.height / 2)
     check(abs(centre[0] - 640) <= 2 and abs(centre[1] - 400) <= 2,
           "centred on the 1280 x 800 screen (centre at %s)" % (centre,))
+    icon = subprocess.run(["xprop", "-name", TITLE, "_NET_WM_ICON"],
+                          capture_output=True, check=False, text=True).stdout
+    check(icon.startswith("_NET_WM_ICON(CARDINAL) = ") and "Icon (" in icon,
+          "the window has its icon (%s)" % icon.split("\n")[0])
 
 
-def drive(window, pell, screenshot):
+def check_context_menus(window):
+    """Qt's menu of the field in German, and the list's own menu."""
+    entries = open_context_menu(window.edit)
+    check([name.split("\t")[0] for name, _ in entries] ==
+          ["Rückgängig", "Wiederherstellen", "Ausschneiden", "Kopieren", "Einfügen",
+           "Löschen", "Alles auswählen"],
+          "Edit1's context menu is German (read %r)" % entries)
+    entries = open_context_menu(window.list)
+    # The right click selects the line under it, which "Kopieren" copies.
+    check(entries == [("Kopieren\tStrg+C", True), ("Alles auswählen\tStrg+A", True),
+                      ("x kopieren", True), ("y kopieren", True)],
+          "the list's context menu offers x and y of the solution (read %r)" % entries)
+
+
+def check_large_run_after_scrolling(window, pid, before_first_run, pell):
+    """A long run after a scrolled list opens at its top, and afterwards the
+    idle window gives back what the run took."""
+    window.scroll_down(20)
+    wait_for(lambda: window.first_visible_line() not in (None, "D = 1018879"),
+             "the list to scroll")
+    expected, _ = pell_run(pell, "8942509")
+    window.set_text("8942509")
+    window.press()
+    window.wait_for_lines(expected, "D = 8942509: every line as pell prints it")
+    check(window.first_visible_line() == "D = 8942509",
+          "D = 8942509 after a scrolled list: its first line at the top (read %r)"
+          % window.first_visible_line())
+    # A moment of idling, as a user reads the result.
+    time.sleep(1.0)
+    idle = resident_kib(pid)
+    check(idle <= before_first_run + IDLE_GROWTH_KIB,
+          "idle after D = 8942509: %d KiB resident, %d KiB before the first run (at most %d more)"
+          % (idle, before_first_run, IDLE_GROWTH_KIB))
+
+
+def check_long_input_box(window, pell, screenshot):
+    """The whole message of a 200-character input, in a box of sensible width."""
+    text = "1234567890" * 20
+    extents = run_failing(window, pell, text, [], "'%s' ist kein gültiger Integerwert." % text,
+                          os.path.join(os.path.dirname(screenshot), "error-box-200-digits.png"))
+    check(extents.x >= 0 and extents.x + extents.width <= 1280 and extents.width <= 640,
+          "the box of a 200-character input is at most half the screen wide (%d px)"
+          % extents.width)
+
+
+def drive(window, pid, pell, screenshot):
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
     check(list_lines(window.list) == [], "the list starts empty")
+    before_first_run = resident_kib(pid)
 
     # The default text, as the window starts: 200 lines.
     expected, _ = pell_run(pell, "1018879")
@@ -241,6 +382,8 @@ def drive(window, pell, screenshot):
           "D = 1018879: the header and the first line of the fraction")
     check("Periodenlänge = 2672" in lines, "D = 1018879: Periodenlänge = 2672")
     window.screenshot(screenshot)
+    check_context_menus(window)
+    check_large_run_after_scrolling(window, pid, before_first_run, pell)
 
     run_solved(window, pell, "61", 11)
     check((list_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
@@ -249,6 +392,7 @@ def drive(window, pell, screenshot):
     # The window is usable again after the box.
     run_solved(window, pell, "61", 11)
 
+    check_long_input_box(window, pell, screenshot)
     run_failing(window, pell, "-5", ["D = -5", "", "Kettenbruch Wurzel(D) = "],
                 "Ungültige Gleitkommaoperation.")
 
@@ -271,7 +415,7 @@ def main():
         except AssertionError:
             dump(application)
             raise
-        drive(window, pell, screenshot)
+        drive(window, process.pid, pell, screenshot)
     except AssertionError as error:
         check(False, str(error))
     finally:

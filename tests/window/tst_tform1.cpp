@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The window driven as a user drives it: text typed into Edit1, clicks on
-// Button1, the lines read back from ListBox1, the error box read and closed.
+// Button1, the lines read back from ListBox1, the error box and the context
+// menus read and closed.
+#include <gmpxx.h>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 #include <memory>
 #include <new>
@@ -19,29 +25,111 @@
 
 #include "Listings.h"
 #include "app/CalculationRun.h"
+#include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 
 namespace {
 
 struct TBoxReading {
   QString title;
+  // The message as a screen reader reads it.
   QString text;
   QMessageBox::Icon icon;
   // Whether the wait cursor was still on while the box was open.
   bool waitCursor;
+  // The message as the box draws it, and whether all of it fits the box.
+  QString drawnText;
+  bool drawnInFull;
+};
+
+struct TMenuReading {
+  QStringList texts;
+  // The texts of the entries that can be picked.
+  QStringList enabled;
 };
 
 // Types text into the field as keystrokes; keyClicks takes ASCII only, so
-// any other character is sent as a key event of its own.
+// any other character (a surrogate pair as one) is sent as a key event of
+// its own.
 void TypeText(QLineEdit* edit, const QString& text) {
   edit->clear();
-  for (const QChar character : text) {
-    if (character.unicode() < 0x80) {
-      QTest::keyClicks(edit, QString(character));
+  for (const char32_t character : text.toUcs4()) {
+    if (character < 0x80) {
+      QTest::keyClicks(edit, QString(QChar(character)));
     } else {
-      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                          Qt::NoModifier);
     }
   }
+}
+
+QString ScreenReaderText(QObject* control, QAccessible::Text what = QAccessible::Name) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  return accessible ? accessible->text(what) : QStringLiteral("<not accessible>");
+}
+
+// The label of the box that holds the message (the other one holds the icon).
+QLabel* MessageLabel(const QMessageBox* box) {
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) return label;
+  }
+  return nullptr;
+}
+
+// The label's text as it is drawn: zero-width spaces only mark where a line
+// may break.
+QString DrawnText(const QLabel* label) {
+  if (!label->text().isValidUtf16()) return QStringLiteral("<broken UTF-16>");
+  return QString(label->text()).remove(QChar(0x200B));
+}
+
+// Whether the label's text, wrapped as the label wraps it, fits the label,
+// the label the box, and the box its screen.
+bool DrawnInFull(const QMessageBox* box, const QLabel* label) {
+  const QRect room = label->contentsRect();
+  const QRect needed = label->fontMetrics().boundingRect(
+      room, static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+  return room.contains(needed) && box->rect().contains(label->geometry()) &&
+         box->screen()->availableGeometry().contains(box->frameGeometry());
+}
+
+// Opens target's context menu as a right click in its middle does, reads
+// the menu's entries, clicks the entry named pick if there is one, and
+// closes the menu. Menus that block (exec) and menus that pop up alike.
+std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick = QString()) {
+  std::optional<TMenuReading> reading;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || reading) return;
+    reading.emplace();
+    QAction* picked = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      reading->texts.append(action->text());
+      if (action->isEnabled()) reading->enabled.append(action->text());
+      if (action->text() == pick) picked = action;
+    }
+    if (picked != nullptr) {
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(picked).center());
+    }
+    if (menu->isVisible()) menu->close();
+  });
+  watcher.start();
+  const QPoint middle = target->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, middle, target->mapToGlobal(middle));
+  QApplication::sendEvent(target, &event);
+  if (!QTest::qWaitFor([&] { return reading && QApplication::activePopupWidget() == nullptr; })) {
+    return std::nullopt;
+  }
+  return reading;
+}
+
+// The row at the top of the list's view.
+int FirstVisibleRow(const QListWidget* list) {
+  return list->indexAt(QPoint(1, 1)).row();
 }
 
 QStringList Lines(const QListWidget* list) {
@@ -84,6 +172,7 @@ class TForm1Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
@@ -96,8 +185,18 @@ class TForm1Test : public QObject {
   void ExhaustedMemoryShowsBoxAndWindowStaysUsable();
   void ShowsTheWaitCursorOnlyWhileBusy();
   void WindowFollowsItsDescription();
-  void EnterInEdit1StartsNothing();
-  void CtrlCCopiesTheSelectedLines();
+  void EveryRunOpensAtItsFirstLine_data();
+  void EveryRunOpensAtItsFirstLine();
+  void ReturnAndEnterPressButton1ButNotEdit1_data();
+  void ReturnAndEnterPressButton1ButNotEdit1();
+  void QtsOwnMenusAreGerman_data();
+  void QtsOwnMenusAreGerman();
+  void ScreenReaderNamesTheControls();
+  void CtrlCAndTheMenuCopyTheSelectedLines();
+  void ListMenuOffersWhatTheListShows_data();
+  void ListMenuOffersWhatTheListShows();
+  void ListMenuCopiesXAndYAsOneNumber_data();
+  void ListMenuCopiesXAndYAsOneNumber();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -105,8 +204,14 @@ class TForm1Test : public QObject {
   // and closes the modal box, which otherwise blocks the click for good.
   std::optional<TBoxReading> ClickButton1();
 
+  QTranslator qtTexts_;
   std::unique_ptr<TForm1> form_;
 };
+
+// As the window program does before it opens the window.
+void TForm1Test::initTestCase() {
+  QVERIFY(InstallQtGermanTexts(qtTexts_));
+}
 
 void TForm1Test::init() {
   form_ = std::make_unique<TForm1>();
@@ -125,8 +230,13 @@ std::optional<TBoxReading> TForm1Test::ClickButton1() {
   connect(&watcher, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    reading = TBoxReading{box->windowTitle(), box->text(), box->icon(),
-                          QApplication::overrideCursor() != nullptr};
+    QLabel* message = MessageLabel(box);
+    reading = TBoxReading{box->windowTitle(),
+                          message ? ScreenReaderText(message) : QString(),
+                          box->icon(),
+                          QApplication::overrideCursor() != nullptr,
+                          message ? DrawnText(message) : QString(),
+                          message && DrawnInFull(box, message)};
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
@@ -190,6 +300,15 @@ void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty_data() {
                               << "'2147483648' ist kein gültiger Integerwert.";
   QTest::newRow("6ö1") << "6ö1"
                        << "'6ö1' ist kein gültiger Integerwert.";
+  // An "&" is no key mark for a screen reader.
+  QTest::newRow("6&1") << "6&1"
+                       << "'6&1' ist kein gültiger Integerwert.";
+  // A word far wider than the box.
+  const QString digits = QString("1234567890").repeated(20);
+  QTest::newRow("200 digits") << digits << "'" + digits + "' ist kein gültiger Integerwert.";
+  const QString faces = QString::fromUtf8("\U0001F600").repeated(40);
+  QTest::newRow("40 faces beyond the BMP")
+      << faces << "'" + faces + "' ist kein gültiger Integerwert.";
 }
 
 void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty() {
@@ -203,6 +322,8 @@ void TForm1Test::RejectedTextShowsBoxAndLeavesListEmpty() {
   QVERIFY(box);
   QCOMPARE(box->title, "Pellsche Gleichung");
   QCOMPARE(box->text, message);
+  QCOMPARE(box->drawnText, message);
+  QVERIFY(box->drawnInFull);
   QCOMPARE(box->icon, QMessageBox::Critical);
   QCOMPARE(form_->ListBox1->count(), 0);
 }
@@ -259,6 +380,8 @@ void TForm1Test::ShowsTheWaitCursorOnlyWhileBusy() {
 void TForm1Test::WindowFollowsItsDescription() {
   TForm1& form = *form_;
   QCOMPARE(form.windowTitle(), "Pellsche Gleichung");
+  // The project's icon, drawn from its SVG.
+  QCOMPARE(form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
   QCOMPARE(form.size(), QSize(502, 511));
   QCOMPARE(form.minimumSize(), QSize(502, 511));
   QCOMPARE(form.maximumSize(), QSize(502, 511));
@@ -311,18 +434,122 @@ void TForm1Test::WindowFollowsItsDescription() {
   QCOMPARE(form.ListBox1->viewport()->height() % 14, 0);
 }
 
-void TForm1Test::EnterInEdit1StartsNothing() {
-  QVERIFY(!form_->Button1->isDefault());
-  QVERIFY(!form_->Button1->autoDefault());
-  QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
-  form_->Edit1->setFocus();
-  QTest::keyClick(form_->Edit1, Qt::Key_Return);
-  QTest::keyClick(form_->Edit1, Qt::Key_Enter);
-  QCOMPARE(clicks.count(), 0);
-  QCOMPARE(form_->ListBox1->count(), 0);
+void TForm1Test::EveryRunOpensAtItsFirstLine_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("fails");
+  QTest::newRow("solved") << "1018879" << false;
+  QTest::newRow("keine Lösung") << "6938779" << false;
+  QTest::newRow("failed after its lines") << "1018879" << true;
 }
 
-void TForm1Test::CtrlCCopiesTheSelectedLines() {
+void TForm1Test::EveryRunOpensAtItsFirstLine() {
+  QFETCH(QString, text);
+  QFETCH(bool, fails);
+  QListWidget* list = form_->ListBox1;
+  // A long list: a click on a line, then End scrolls to its last line and
+  // selects it.
+  QVERIFY(!ClickButton1());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(1)).center());
+  QTest::keyClick(list, Qt::Key_End);
+  QTRY_VERIFY(FirstVisibleRow(list) > 0);
+  QCOMPARE(list->selectedItems().size(), 1);
+
+  if (fails) {
+    form_->SetRun([](TCalculationWindow& window) {
+      RunCalculation(window);
+      throw std::bad_alloc();
+    });
+  }
+  TypeText(form_->Edit1, text);
+  const std::optional<TBoxReading> box = ClickButton1();
+  QCOMPARE(box.has_value(), fails);
+  QCOMPARE(list->item(0)->text(), "D = " + text);
+  QVERIFY(list->verticalScrollBar()->isVisible());
+  QTRY_COMPARE(FirstVisibleRow(list), 0);
+  QCOMPARE(list->verticalScrollBar()->value(), 0);
+  QVERIFY(list->selectedItems().isEmpty());
+}
+
+void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("starts");
+  QTest::newRow("Return on Button1") << "Button1" << int(Qt::Key_Return) << true;
+  QTest::newRow("Enter on Button1") << "Button1" << int(Qt::Key_Enter) << true;
+  QTest::newRow("Space on Button1") << "Button1" << int(Qt::Key_Space) << true;
+  QTest::newRow("Return in Edit1") << "Edit1" << int(Qt::Key_Return) << false;
+  QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Enter) << false;
+}
+
+void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1() {
+  QFETCH(QString, control);
+  QFETCH(int, key);
+  QFETCH(bool, starts);
+  // No default button: nothing that Enter in the field could press.
+  QVERIFY(!form_->Button1->isDefault());
+  TypeText(form_->Edit1, "61");
+  QWidget* target = form_->findChild<QWidget*>(control);
+  QVERIFY(target);
+  target->setFocus();
+  QTest::keyClick(target, static_cast<Qt::Key>(key));
+  QCOMPARE(form_->ListBox1->count(), starts ? 11 : 0);
+}
+
+void TForm1Test::QtsOwnMenusAreGerman_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QStringList>("texts");
+  QTest::newRow("Edit1") << "Edit1"
+                         << QStringList{"&Rückgängig",    "Wieder&herstellen", "&Ausschneiden",
+                                        "&Kopieren",      "Einf&ügen",         "Löschen",
+                                        "Alles auswählen"};
+  QTest::newRow("scroll bar of ListBox1") << "scroll bar"
+                                          << QStringList{"Hierher scrollen",
+                                                         "Anfang",
+                                                         "Ende",
+                                                         "Eine Seite nach oben",
+                                                         "Eine Seite nach unten",
+                                                         "Nach oben scrollen",
+                                                         "Nach unten scrollen"};
+}
+
+void TForm1Test::QtsOwnMenusAreGerman() {
+  QFETCH(QString, control);
+  QFETCH(QStringList, texts);
+  // A long list, so that its scroll bar shows.
+  QVERIFY(!ClickButton1());
+  QWidget* target = control == "Edit1" ? static_cast<QWidget*>(form_->Edit1)
+                                       : form_->ListBox1->verticalScrollBar();
+  const std::optional<TMenuReading> menu = OpenContextMenu(target);
+  QVERIFY(menu);
+  // The keys after the tab follow the platform's key bindings (Redo is
+  // Ctrl+Y on some, Ctrl+Shift+Z on others); their names are German.
+  QStringList words;
+  for (const QString& text : menu->texts) {
+    words.append(text.section('\t', 0, 0));
+    const QString keys = text.section('\t', 1);
+    QVERIFY2(keys.isEmpty() || keys.startsWith("Strg+"), qPrintable(text));
+  }
+  QCOMPARE(words, texts);
+}
+
+void TForm1Test::ScreenReaderNamesTheControls() {
+  QCOMPARE(ScreenReaderText(form_->Edit1), "D = ");
+  QCOMPARE(ScreenReaderText(form_->ListBox1), "Kettenbruch und Lösung");
+  QCOMPARE(ScreenReaderText(form_->Button1), "Berechnen");
+  QCOMPARE(ScreenReaderText(form_->Label1), "D = ");
+  // The control names stay the widgets' object names, which a screen reader
+  // does not say.
+  QStringList objectNames;
+  for (QWidget* control :
+       QList<QWidget*>{form_->Edit1, form_->ListBox1, form_->Button1, form_->Label1}) {
+    objectNames.append(control->objectName());
+    QCOMPARE(ScreenReaderText(control, QAccessible::Description), "");
+  }
+  QCOMPARE(objectNames, (QStringList{"Edit1", "ListBox1", "Button1", "Label1"}));
+}
+
+void TForm1Test::CtrlCAndTheMenuCopyTheSelectedLines() {
   TypeText(form_->Edit1, "61");
   QVERIFY(!ClickButton1());
   QListWidget* list = form_->ListBox1;
@@ -343,6 +570,95 @@ void TForm1Test::CtrlCCopiesTheSelectedLines() {
   QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(),
            "Periodenlänge = 11\n  1766319049    \n  226153980    ");
+
+  // Every line, through the menu.
+  QVERIFY(OpenContextMenu(lines, "&Alles auswählen\tStrg+A"));
+  QCOMPARE(list->selectedItems().size(), 11);
+  QVERIFY(OpenContextMenu(lines, "&Kopieren\tStrg+C"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), ToQStringList(listings::kRun61).join('\n'));
+}
+
+void TForm1Test::ListMenuOffersWhatTheListShows_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("runsOutOfMemoryBeforeY");
+  QTest::addColumn<bool>("selectsALine");
+  QTest::addColumn<QStringList>("enabled");
+  const QString copyLines = "&Kopieren\tStrg+C";
+  const QString selectAll = "&Alles auswählen\tStrg+A";
+  const QString copyX = "&x kopieren";
+  const QString copyY = "&y kopieren";
+  QTest::newRow("before the first run") << "" << false << false << QStringList{};
+  QTest::newRow("solved") << "61" << false << false << QStringList{selectAll, copyX, copyY};
+  QTest::newRow("solved, a line selected")
+      << "61" << false << true << QStringList{copyLines, selectAll, copyX, copyY};
+  QTest::newRow("keine Lösung") << "4" << false << false << QStringList{selectAll};
+  QTest::newRow("failed within the digits") << "61" << true << false << QStringList{selectAll};
+}
+
+void TForm1Test::ListMenuOffersWhatTheListShows() {
+  QFETCH(QString, text);
+  QFETCH(bool, runsOutOfMemoryBeforeY);
+  QFETCH(bool, selectsALine);
+  QFETCH(QStringList, enabled);
+  if (runsOutOfMemoryBeforeY) {
+    form_->SetRun([](TCalculationWindow& window) {
+      window.Items().Clear();
+      for (std::size_t line = 0; line + 1 < listings::kRun61.size(); ++line) {
+        window.Items().Add(listings::kRun61[line]);
+      }
+      throw std::bad_alloc();
+    });
+  }
+  if (!text.isEmpty()) {
+    TypeText(form_->Edit1, text);
+    QCOMPARE(ClickButton1().has_value(), runsOutOfMemoryBeforeY);
+  }
+  if (selectsALine) form_->ListBox1->item(0)->setSelected(true);
+  const std::optional<TMenuReading> menu = OpenContextMenu(form_->ListBox1->viewport());
+  QVERIFY(menu);
+  QCOMPARE(menu->texts, (QStringList{"&Kopieren\tStrg+C", "&Alles auswählen\tStrg+A", "&x kopieren",
+                                     "&y kopieren"}));
+  QCOMPARE(menu->enabled, enabled);
+}
+
+void TForm1Test::ListMenuCopiesXAndYAsOneNumber_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("d");
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<QString>("y");
+  QTest::addColumn<int>("xDigits");
+  QTest::addColumn<int>("yDigits");
+  QTest::newRow("61") << "61" << 61 << "1766319049"
+                      << "226153980" << 10 << 9;
+  // Too long to write out: the identity x² − D·y² = 1 checks the digits.
+  QTest::newRow("1018879") << "1018879" << 1018879 << QString() << QString() << 1368 << 1365;
+}
+
+void TForm1Test::ListMenuCopiesXAndYAsOneNumber() {
+  QFETCH(QString, text);
+  QFETCH(int, d);
+  QFETCH(QString, x);
+  QFETCH(QString, y);
+  QFETCH(int, xDigits);
+  QFETCH(int, yDigits);
+  TypeText(form_->Edit1, text);
+  QVERIFY(!ClickButton1());
+  QWidget* lines = form_->ListBox1->viewport();
+  QVERIFY(OpenContextMenu(lines, "&x kopieren"));
+  const QString copiedX = QGuiApplication::clipboard()->text();
+  QVERIFY(OpenContextMenu(lines, "&y kopieren"));
+  const QString copiedY = QGuiApplication::clipboard()->text();
+
+  const QRegularExpression number("\\A[1-9][0-9]*\\z");
+  QVERIFY2(number.match(copiedX).hasMatch(), qPrintable(copiedX));
+  QVERIFY2(number.match(copiedY).hasMatch(), qPrintable(copiedY));
+  QCOMPARE(copiedX.size(), xDigits);
+  QCOMPARE(copiedY.size(), yDigits);
+  if (!x.isEmpty()) QCOMPARE(copiedX, x);
+  if (!y.isEmpty()) QCOMPARE(copiedY, y);
+  const mpz_class solutionX(copiedX.toStdString());
+  const mpz_class solutionY(copiedY.toStdString());
+  QVERIFY(solutionX * solutionX - d * solutionY * solutionY == 1);
 }
 
 QTEST_MAIN(TForm1Test)

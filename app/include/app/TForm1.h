@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -40,8 +41,18 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CreateListMenu();
+  void UpdateListMenu();
   void CopySelectedLines();
+  void CopyListedNumber(const char* label);
   void ShowError(std::exception_ptr error);
 
   TRun run_;
+  // The list's context menu, with the keys people know for the first two.
+  QAction* copyLinesAction_;
+  QAction* selectAllAction_;
+  QAction* copyXAction_;
+  QAction* copyYAction_;
+  // Whether the list shows the solution of the last run.
+  bool solutionListed_;
 };

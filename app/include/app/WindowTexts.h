@@ -8,4 +8,11 @@ inline constexpr char kLabelCaption[] = "D = ";
 inline constexpr char kButtonCaption[] = "Berechnen";
 // The text that the input field holds at start, and the command-line tool's default.
 inline constexpr char kDefaultInput[] = "1018879";
+// What a screen reader calls the list: the label names the input field.
+inline constexpr char kListName[] = "Kettenbruch und Lösung";
+// The list's context menu; "&" marks the key that picks an entry.
+inline constexpr char kCopyLines[] = "&Kopieren";
+inline constexpr char kSelectAllLines[] = "&Alles auswählen";
+inline constexpr char kCopyX[] = "&x kopieren";
+inline constexpr char kCopyY[] = "&y kopieren";
 }  // namespace window_texts
