@@ -8,17 +8,11 @@
 
 namespace {
 
-// x² - D·y² = expected, in exact integer arithmetic, as the listing checks its pair.
+// x² - D·y² = expected, exactly, with the listing's own check.
 bool Satisfies(const TInteger& x, const TInteger& y, Int64 d, Int64 expected) {
   TInteger difference;
-  difference.Assign(x);
-  difference.Multiply(difference);
-  TInteger dySquare;
-  dySquare.Assign(y);
-  dySquare.Multiply(dySquare);
-  dySquare.MultiplyInt64(d);
-  difference.Subtract(dySquare);
-  return difference.CompareInt64(expected) == 0;
+  TInteger dySquared;
+  return SatisfiesPell(x, y, d, expected, difference, dySquared);
 }
 
 DecimalPair Decimal(TInteger& x, TInteger& y) {

@@ -51,15 +51,19 @@ struct UnitVariables {
 
 }  // namespace
 
+Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value,
+                      TInteger& xSquared, TInteger& dySquared) {
+  xSquared.Assign(x);
+  dySquared.Assign(y);
+  xSquared.Multiply(xSquared);
+  dySquared.Multiply(dySquared);
+  dySquared.MultiplyInt64(d);
+  xSquared.Subtract(dySquared);
+  return xSquared.CompareInt64(value) == 0;
+}
+
 void ShowCheckedSolution(TStrings& items, Int64 d) {
-  // x² - D·y² = 1, exactly.
-  CheckX->Assign(*SolutionX);
-  CheckY->Assign(*SolutionY);
-  CheckX->Multiply(*CheckX);
-  CheckY->Multiply(*CheckY);
-  CheckY->MultiplyInt64(d);
-  CheckX->Subtract(*CheckY);
-  if (CheckX->CompareInt64(1) != 0) {
+  if (!SatisfiesPell(*SolutionX, *SolutionY, d, 1, *CheckX, *CheckY)) {
     items.Add(texts::kNoSolution);
     return;
   }

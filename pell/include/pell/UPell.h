@@ -49,6 +49,11 @@ extern std::unique_ptr<TInteger> CheckY;
 // "keine Lösung" when the solver fails or the pair does not satisfy the equation.
 void ShowSolution(TStrings& items, Int64 d);
 
+// Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
+// dySquared as D·y²; either may be neither x nor y.
+Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value,
+                      TInteger& xSquared, TInteger& dySquared);
+
 // The second half of ShowSolution, after the solver: checks the pair in
 // SolutionX and SolutionY with CheckX and CheckY and appends it in lines of
 // 50 digits, or "keine Lösung" when x² - D·y² is not 1. The four objects must
