@@ -2,9 +2,11 @@
 #include "ListingRunner.h"
 
 #include <optional>
+#include <string_view>
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
+#include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/StrToInt.h"
 
@@ -12,10 +14,19 @@ namespace {
 
 static_assert(MaxTerms - 1 == 7499, "kPeriodNoteAfter names the longest period the solver accepts");
 
-// For a run that completed: the note when D goes to the solver but its period
-// is longer than the solver takes, so that the run's "keine Lösung" does not
-// say that there is no solution.
-std::optional<std::string> PeriodNote(const std::string& text) {
+// Whether the listing's last line is "keine Lösung".
+bool EndsWithNoSolution(std::string_view listing) {
+  if (!listing.ends_with('\n')) return false;
+  listing.remove_suffix(1);
+  return listing.ends_with(texts::kNoSolution);
+}
+
+// For a run that completed: the note when D went to the solver
+// but its period is longer than the solver takes, so that the run's "keine
+// Lösung" does not say that there is no solution. Only such a run expands
+// the continued fraction a second time, for the period's length.
+std::optional<std::string> PeriodNote(const std::string& text, std::string_view listing) {
+  if (!EndsWithNoSolution(listing)) return std::nullopt;
   const Integer d = StrToInt(text);
   if (!HasSolution(d)) return std::nullopt;
   const std::size_t period = ContinuedFractionTerms(d).size() - 1;
@@ -46,7 +57,7 @@ void TListingRunner::Run(const std::string& text, RunReport& report) {
   if (error) {
     report.err = *error;
     report.err += '\n';
-  } else if (const std::optional<std::string> note = PeriodNote(text)) {
+  } else if (const std::optional<std::string> note = PeriodNote(text, report.out)) {
     report.err = *note;
   }
 }
