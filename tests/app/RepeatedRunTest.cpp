@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitVariables.h"
 #include "app/CalculationRun.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
@@ -50,16 +51,6 @@ Outcome RunOnce(const std::string& input,
   outcome.error = RunCalculationShowingError(window).value_or("");
   outcome.lines = items.Lines();
   return outcome;
-}
-
-::testing::AssertionResult UnitVariablesAreEmpty() {
-  if (SolutionX || SolutionY || Solver || CheckX || CheckY) {
-    return ::testing::AssertionFailure()
-           << "live objects left: SolutionX " << (SolutionX != nullptr) << ", SolutionY "
-           << (SolutionY != nullptr) << ", Solver " << (Solver != nullptr) << ", CheckX "
-           << (CheckX != nullptr) << ", CheckY " << (CheckY != nullptr);
-  }
-  return ::testing::AssertionSuccess();
 }
 
 std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {

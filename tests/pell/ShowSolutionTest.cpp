@@ -10,6 +10,7 @@
 
 #include "PellTestSupport.h"
 #include "TableRows.h"
+#include "UnitVariables.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 
@@ -155,20 +156,12 @@ TEST(ShowSolutionTest, FillsTwoLinesWithHundredDigits) {
                           " " + x.substr(80, 10) + " " + x.substr(90, 10));
 }
 
-void ExpectUnitVariablesEmpty() {
-  EXPECT_EQ(SolutionX, nullptr);
-  EXPECT_EQ(SolutionY, nullptr);
-  EXPECT_EQ(Solver, nullptr);
-  EXPECT_EQ(CheckX, nullptr);
-  EXPECT_EQ(CheckY, nullptr);
-}
-
 TEST(ShowSolutionTest, FreesUnitVariablesAfterSolutionAndFailure) {
-  ExpectUnitVariablesEmpty();
+  EXPECT_TRUE(UnitVariablesAreEmpty());
   SolutionListing(61);
-  ExpectUnitVariablesEmpty();
+  EXPECT_TRUE(UnitVariablesAreEmpty());
   SolutionListing(6938779);
-  ExpectUnitVariablesEmpty();
+  EXPECT_TRUE(UnitVariablesAreEmpty());
 }
 
 // A square passed directly, which the run never does: the solver's division by
@@ -182,7 +175,7 @@ TEST(ShowSolutionTest, FreesUnitVariablesWhenSolverRaises) {
     EXPECT_EQ(error.Message(), "Gleitkommadivision durch Null");
   }
   EXPECT_TRUE(items.Lines().empty());
-  ExpectUnitVariablesEmpty();
+  EXPECT_TRUE(UnitVariablesAreEmpty());
 }
 
 // ShowCheckedSolution on a pair put into SolutionX and SolutionY by hand; the
