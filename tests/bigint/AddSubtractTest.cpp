@@ -8,12 +8,6 @@
 
 namespace {
 
-struct BinaryRow {
-  std::string left;
-  std::string right;
-  std::string result;
-};
-
 const std::string kLong = PatternDigits(120, 7);
 
 // left + right = result.
@@ -59,16 +53,7 @@ std::string Negated(const std::string& text) {
 }  // namespace
 
 TEST(TIntegerAddTest, AddsEverySignCombination) {
-  for (const BinaryRow& row : SumRows()) {
-    SCOPED_TRACE(row.left.substr(0, 25) + " + " + row.right.substr(0, 25));
-    TInteger sum;
-    TInteger addend;
-    Load(sum, row.left);
-    Load(addend, row.right);
-    sum.Add(addend);
-    EXPECT_TRUE(Holds(sum, row.result));
-    EXPECT_TRUE(Holds(addend, row.right));
-  }
+  for (const BinaryRow& row : SumRows()) ExpectRow(&TInteger::Add, "+", row);
 }
 
 TEST(TIntegerSubtractTest, SubtractsEverySignCombination) {
@@ -79,17 +64,8 @@ TEST(TIntegerSubtractTest, SubtractsEverySignCombination) {
       {"0", "0", "0"},   {"5", "0", "5"},    {"1000", "1", "999"},
   };
   for (const BinaryRow& sum : SumRows()) rows.push_back({sum.left, Negated(sum.right), sum.result});
-  for (const BinaryRow& row : rows) {
-    SCOPED_TRACE(row.left.substr(0, 25) + " - " + row.right.substr(0, 25));
-    TInteger difference;
-    TInteger subtrahend;
-    Load(difference, row.left);
-    Load(subtrahend, row.right);
-    difference.Subtract(subtrahend);
-    EXPECT_TRUE(Holds(difference, row.result));
-    // The operand is negated for no moment that shows: it keeps its Sign.
-    EXPECT_TRUE(Holds(subtrahend, row.right));
-  }
+  // ExpectRow also checks that the operand, negated for no moment that shows, keeps its Sign.
+  for (const BinaryRow& row : rows) ExpectRow(&TInteger::Subtract, "-", row);
 }
 
 TEST(TIntegerAddMagnitudesTest, AddsMagnitudesAndKeepsOwnSign) {
@@ -98,16 +74,7 @@ TEST(TIntegerAddMagnitudesTest, AddsMagnitudesAndKeepsOwnSign) {
       {"5", "-1234", "1239"}, {"12", "34", "46"},      {"0", "0", "0"},
       {"7", "0", "7"},        {"-7", "0", "-7"},
   };
-  for (const BinaryRow& row : rows) {
-    SCOPED_TRACE(row.left + " |+| " + row.right);
-    TInteger sum;
-    TInteger addend;
-    Load(sum, row.left);
-    Load(addend, row.right);
-    sum.AddMagnitudes(addend);
-    EXPECT_TRUE(Holds(sum, row.result));
-    EXPECT_TRUE(Holds(addend, row.right));
-  }
+  for (const BinaryRow& row : rows) ExpectRow(&TInteger::AddMagnitudes, "|+|", row);
 }
 
 TEST(TIntegerSubtractMagnitudesTest, TakesSignOfTheLargerMagnitude) {
@@ -116,27 +83,13 @@ TEST(TIntegerSubtractMagnitudesTest, TakesSignOfTheLargerMagnitude) {
       {"-1234", "5", "-1229"}, {"1234", "-1234", "0"}, {"5", "0", "5"},
       {"0", "-5", "-5"},       {"0", "5", "5"},
   };
-  for (const BinaryRow& row : rows) {
-    SCOPED_TRACE(row.left + " |-| " + row.right);
-    TInteger difference;
-    TInteger operand;
-    Load(difference, row.left);
-    Load(operand, row.right);
-    difference.SubtractMagnitudes(operand);
-    EXPECT_TRUE(Holds(difference, row.result));
-    EXPECT_TRUE(Holds(operand, row.right));
-  }
+  for (const BinaryRow& row : rows) ExpectRow(&TInteger::SubtractMagnitudes, "|-|", row);
 }
 
 TEST(TIntegerAddInt64Test, AddsEveryInt64Exactly) {
-  struct Row {
-    std::string left;
-    Int64 value;
-    std::string result;
-  };
   constexpr Int64 kMax = std::numeric_limits<Int64>::max();
   constexpr Int64 kMin = std::numeric_limits<Int64>::min();
-  const Row rows[] = {
+  const Int64Row rows[] = {
       {"1000", 0, "1000"},
       {"0", 0, "0"},
       {"1000", -1, "999"},
@@ -150,11 +103,5 @@ TEST(TIntegerAddInt64Test, AddsEveryInt64Exactly) {
       {"-100000000000000000000000000000", kMax, "-99999999990776627963145224193"},
       {"4294967295", -4294967296, "-1"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.left + " + " + std::to_string(row.value));
-    TInteger sum;
-    Load(sum, row.left);
-    sum.AddInt64(row.value);
-    EXPECT_TRUE(Holds(sum, row.result));
-  }
+  for (const Int64Row& row : rows) ExpectRow(&TInteger::AddInt64, "+", row);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every operation that takes an integer operand, given its own object.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "IntegerTestSupport.h"
+#include "OperationTable.h"
 
 namespace {
 
@@ -26,34 +26,30 @@ const Value kValues[] = {
     {"10000000000000000000000000", "20000000000000000000000000", "1" + std::string(50, '0')},
 };
 
-struct Operation {
-  const char* name;
-  std::function<void(TInteger&)> apply;
-  std::function<std::string(const Value&)> expected;
-};
+std::string OwnResultOf(const Value& value, OwnResult own) {
+  switch (own) {
+    case OwnResult::kDoubled:
+      return value.doubled;
+    case OwnResult::kZero:
+      return "0";
+    case OwnResult::kSquared:
+      return value.squared;
+    case OwnResult::kUnchanged:
+      return value.text;
+  }
+  return "";
+}
 
 }  // namespace
 
 TEST(TIntegerAliasingTest, EveryOperationAcceptsItsOwnObject) {
-  const Operation operations[] = {
-      {"a.Add(a)", [](TInteger& a) { a.Add(a); }, [](const Value& v) { return v.doubled; }},
-      {"a.Subtract(a)", [](TInteger& a) { a.Subtract(a); },
-       [](const Value&) { return std::string("0"); }},
-      {"a.Multiply(a)", [](TInteger& a) { a.Multiply(a); },
-       [](const Value& v) { return v.squared; }},
-      {"a.AddMagnitudes(a)", [](TInteger& a) { a.AddMagnitudes(a); },
-       [](const Value& v) { return v.doubled; }},
-      {"a.SubtractMagnitudes(a)", [](TInteger& a) { a.SubtractMagnitudes(a); },
-       [](const Value&) { return std::string("0"); }},
-      {"a.Assign(a)", [](TInteger& a) { a.Assign(a); }, [](const Value& v) { return v.text; }},
-  };
-  for (const Operation& operation : operations) {
+  for (const Operation* operation : Operations()) {
     for (const Value& value : kValues) {
-      SCOPED_TRACE(std::string(operation.name) + " with a = " + value.text);
+      SCOPED_TRACE("a." + std::string(operation->name) + "(a) with a = " + value.text);
       TInteger a;
       Load(a, value.text);
-      operation.apply(a);
-      EXPECT_TRUE(Holds(a, operation.expected(value)));
+      (a.*operation->apply)(a);
+      EXPECT_TRUE(Holds(a, OwnResultOf(value, operation->own)));
     }
   }
 }

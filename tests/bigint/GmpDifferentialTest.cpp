@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 
 #include "IntegerTestSupport.h"
+#include "OperationTable.h"
 
 namespace {
 
@@ -112,6 +114,50 @@ std::uint64_t StreamSeed(std::uint64_t seed, std::uint64_t stream) {
   return seed * 0x9E3779B97F4A7C15u + stream;
 }
 
+// Each operation with b as its operand where it is made for the pair, then with
+// a itself; b stays as it was.
+void ExpectOperationsAgree(std::span<const Operation* const> operations, const std::string& a,
+                           const std::string& b) {
+  const mpz_class x = Reference(a);
+  const mpz_class y = Reference(b);
+  TInteger self;
+  TInteger operand;
+  Load(operand, b);
+  for (const Operation* operation : operations) {
+    const std::string name = std::string("a.") + operation->name;
+    if (operation->takes(x, y)) {
+      Load(self, a);
+      (self.*operation->apply)(operand);
+      EXPECT_TRUE(Agrees(self, operation->reference(x, y))) << name << "(b)";
+      EXPECT_TRUE(Holds(operand, b)) << "b after " << name << "(b)";
+    }
+    Load(self, a);
+    (self.*operation->apply)(self);
+    EXPECT_TRUE(Agrees(self, operation->reference(x, x))) << name << "(a)";
+  }
+}
+
+// The rows of the shared table that each test below runs, on its own operands.
+const Operation* const kAdditive[] = {&kAdd, &kSubtract, &kAddMagnitudes, &kSubtractMagnitudes};
+const Operation* const kMultiplicative[] = {&kMultiply};
+const Operation* const kAssignment[] = {&kAssign};
+
+// The operations with a 64-bit operand, which has no object to alias.
+struct OperationOnInt64 {
+  const char* name;
+  Int64Operation apply;
+  mpz_class (*reference)(const mpz_class& self, const mpz_class& value);
+};
+
+const OperationOnInt64 kInt64Operations[] = {
+    {"AddInt64", &TInteger::AddInt64,
+     [](const mpz_class& self, const mpz_class& value) -> mpz_class { return self + value; }},
+    {"MultiplyInt64", &TInteger::MultiplyInt64,
+     [](const mpz_class& self, const mpz_class& value) -> mpz_class { return self * value; }},
+    {"AssignInt64", &TInteger::AssignInt64,
+     [](const mpz_class&, const mpz_class& value) { return value; }},
+};
+
 }  // namespace
 
 TEST(TIntegerGmpTest, AddAndSubtractAgree) {
@@ -121,45 +167,7 @@ TEST(TIntegerGmpTest, AddAndSubtractAgree) {
     const std::string a = source.NextDecimal();
     const std::string b = source.NextDecimal();
     SCOPED_TRACE(Trace(seed, pair, a, b));
-    const mpz_class x = Reference(a);
-    const mpz_class y = Reference(b);
-    TInteger self;
-    TInteger operand;
-    Load(operand, b);
-
-    Load(self, a);
-    self.Add(operand);
-    EXPECT_TRUE(Agrees(self, x + y)) << "a.Add(b)";
-    EXPECT_TRUE(Holds(operand, b)) << "b after a.Add(b)";
-
-    Load(self, a);
-    self.Subtract(operand);
-    EXPECT_TRUE(Agrees(self, x - y)) << "a.Subtract(b)";
-    EXPECT_TRUE(Holds(operand, b)) << "b after a.Subtract(b)";
-
-    // The magnitude steps, for the operands that Add gives each of them.
-    Load(self, a);
-    if (sgn(x) == sgn(y)) {
-      self.AddMagnitudes(operand);
-      EXPECT_TRUE(Agrees(self, x + y)) << "a.AddMagnitudes(b)";
-    } else {
-      self.SubtractMagnitudes(operand);
-      EXPECT_TRUE(Agrees(self, x + y)) << "a.SubtractMagnitudes(b)";
-    }
-    EXPECT_TRUE(Holds(operand, b)) << "b after the magnitude step";
-
-    Load(self, a);
-    self.Add(self);
-    EXPECT_TRUE(Agrees(self, 2 * x)) << "a.Add(a)";
-    Load(self, a);
-    self.Subtract(self);
-    EXPECT_TRUE(Agrees(self, 0)) << "a.Subtract(a)";
-    Load(self, a);
-    self.AddMagnitudes(self);
-    EXPECT_TRUE(Agrees(self, 2 * x)) << "a.AddMagnitudes(a)";
-    Load(self, a);
-    self.SubtractMagnitudes(self);
-    EXPECT_TRUE(Agrees(self, 0)) << "a.SubtractMagnitudes(a)";
+    ExpectOperationsAgree(kAdditive, a, b);
   }
 }
 
@@ -170,20 +178,7 @@ TEST(TIntegerGmpTest, MultiplyAgrees) {
     const std::string a = source.NextDecimal();
     const std::string b = source.NextDecimal();
     SCOPED_TRACE(Trace(seed, pair, a, b));
-    const mpz_class x = Reference(a);
-    const mpz_class y = Reference(b);
-    TInteger self;
-    TInteger operand;
-    Load(operand, b);
-
-    Load(self, a);
-    self.Multiply(operand);
-    EXPECT_TRUE(Agrees(self, x * y)) << "a.Multiply(b)";
-    EXPECT_TRUE(Holds(operand, b)) << "b after a.Multiply(b)";
-
-    Load(self, a);
-    self.Multiply(self);
-    EXPECT_TRUE(Agrees(self, x * x)) << "a.Multiply(a)";
+    ExpectOperationsAgree(kMultiplicative, a, b);
   }
 }
 
@@ -197,18 +192,11 @@ TEST(TIntegerGmpTest, Int64OperationsAgree) {
     const mpz_class x = Reference(a);
     const mpz_class v = Reference(value);
     TInteger self;
-
-    Load(self, a);
-    self.AddInt64(value);
-    EXPECT_TRUE(Agrees(self, x + v)) << "a.AddInt64(b)";
-
-    Load(self, a);
-    self.MultiplyInt64(value);
-    EXPECT_TRUE(Agrees(self, x * v)) << "a.MultiplyInt64(b)";
-
-    Load(self, a);
-    self.AssignInt64(value);
-    EXPECT_TRUE(Agrees(self, v)) << "a.AssignInt64(b)";
+    for (const OperationOnInt64& operation : kInt64Operations) {
+      Load(self, a);
+      (self.*operation.apply)(value);
+      EXPECT_TRUE(Agrees(self, operation.reference(x, v))) << "a." << operation.name << "(b)";
+    }
 
     Load(self, a);
     EXPECT_EQ(self.CompareInt64(value), SignOf(cmp(x, v))) << "a.CompareInt64(b)";
@@ -260,23 +248,11 @@ TEST(TIntegerGmpTest, AssignAndNegateAgree) {
     const std::string a = source.NextDecimal();
     const std::string b = source.NextDecimal();
     SCOPED_TRACE(Trace(seed, pair, a, b));
-    const mpz_class x = Reference(a);
-    const mpz_class y = Reference(b);
+    ExpectOperationsAgree(kAssignment, a, b);
+
     TInteger self;
-    TInteger operand;
-    Load(operand, b);
-
-    Load(self, a);
-    self.Assign(operand);
-    EXPECT_TRUE(Agrees(self, y)) << "a.Assign(b)";
-    EXPECT_TRUE(Holds(operand, b)) << "b after a.Assign(b)";
-
-    Load(self, a);
-    self.Assign(self);
-    EXPECT_TRUE(Agrees(self, x)) << "a.Assign(a)";
-
     Load(self, a);
     self.Negate();
-    EXPECT_TRUE(Agrees(self, -x)) << "a.Negate()";
+    EXPECT_TRUE(Agrees(self, -Reference(a))) << "a.Negate()";
   }
 }

@@ -96,6 +96,25 @@ std::string Describe(const TInteger& value) {
   return text + ")";
 }
 
+void ExpectRow(BinaryOperation operation, std::string_view symbol, const BinaryRow& row) {
+  SCOPED_TRACE(row.left + " " + std::string(symbol) + " " + row.right);
+  TInteger self;
+  TInteger operand;
+  Load(self, row.left);
+  Load(operand, row.right);
+  (self.*operation)(operand);
+  EXPECT_TRUE(Holds(self, row.result));
+  EXPECT_TRUE(Holds(operand, row.right));
+}
+
+void ExpectRow(Int64Operation operation, std::string_view symbol, const Int64Row& row) {
+  SCOPED_TRACE(row.left + " " + std::string(symbol) + " " + std::to_string(row.value));
+  TInteger self;
+  Load(self, row.left);
+  (self.*operation)(row.value);
+  EXPECT_TRUE(Holds(self, row.result));
+}
+
 std::string PatternDigits(std::size_t count, unsigned salt) {
   // A linear congruential sequence: the same digits on every run.
   std::uint32_t state = 2463534242u + salt;

@@ -39,5 +39,30 @@ std::string DecimalOf(const TInteger& value);
 // Sign and elements as text, for failure messages: "+1 (9, 7, 8)".
 std::string Describe(const TInteger& value);
 
+// A row of a table of one operation: left.operation(right) leaves result in left.
+struct BinaryRow {
+  std::string left;
+  std::string right;
+  std::string result;
+};
+
+// The same for an operation with a 64-bit operand.
+struct Int64Row {
+  std::string left;
+  Int64 value;
+  std::string result;
+};
+
+using BinaryOperation = void (TInteger::*)(const TInteger& other);
+using Int64Operation = void (TInteger::*)(Int64 value);
+
+// Loads both operands of the row, runs left.operation(right) and expects the
+// result in left and right unchanged. A failure shows the row as
+// "left symbol right" in decimal.
+void ExpectRow(BinaryOperation operation, std::string_view symbol, const BinaryRow& row);
+
+// Loads left, runs left.operation(value) and expects the result.
+void ExpectRow(Int64Operation operation, std::string_view symbol, const Int64Row& row);
+
 // A decimal numeral of count digits, first digit nonzero, drawn from a fixed pattern.
 std::string PatternDigits(std::size_t count, unsigned salt);

@@ -11,18 +11,6 @@ namespace {
 constexpr Int64 kInt64Max = std::numeric_limits<Int64>::max();
 constexpr Int64 kInt64Min = std::numeric_limits<Int64>::min();
 
-struct BinaryRow {
-  std::string left;
-  std::string right;
-  std::string result;
-};
-
-struct Int64Row {
-  std::string left;
-  Int64 value;
-  std::string result;
-};
-
 }  // namespace
 
 TEST(TIntegerMultiplyTest, MultipliesSignsAndMagnitudes) {
@@ -47,16 +35,7 @@ TEST(TIntegerMultiplyTest, MultipliesSignsAndMagnitudes) {
       {nines, nines, "999999999999999999999999999998000000000000000000000000000001"},
       {"100000000000000000000", "100000000000000000000", "1" + std::string(40, '0')},
   };
-  for (const BinaryRow& row : rows) {
-    SCOPED_TRACE(row.left + " * " + row.right);
-    TInteger product;
-    TInteger factor;
-    Load(product, row.left);
-    Load(factor, row.right);
-    product.Multiply(factor);
-    EXPECT_TRUE(Holds(product, row.result));
-    EXPECT_TRUE(Holds(factor, row.right));
-  }
+  for (const BinaryRow& row : rows) ExpectRow(&TInteger::Multiply, "*", row);
 }
 
 TEST(TIntegerMultiplyInt64Test, MultipliesOnBothSidesOfTwoTo32) {
@@ -77,13 +56,7 @@ TEST(TIntegerMultiplyInt64Test, MultipliesOnBothSidesOfTwoTo32) {
       {"-1", kInt64Min, "9223372036854775808"},
       {"1" + std::string(40, '0'), 4294967295, "4294967295" + std::string(40, '0')},
   };
-  for (const Int64Row& row : rows) {
-    SCOPED_TRACE(row.left + " * " + std::to_string(row.value));
-    TInteger product;
-    Load(product, row.left);
-    product.MultiplyInt64(row.value);
-    EXPECT_TRUE(Holds(product, row.result));
-  }
+  for (const Int64Row& row : rows) ExpectRow(&TInteger::MultiplyInt64, "*", row);
 }
 
 TEST(TIntegerCompareMagnitudeTest, OrdersMagnitudesIgnoringSign) {
