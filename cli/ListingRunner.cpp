@@ -6,6 +6,7 @@
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
+#include "pell/ContinuedFraction.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/StrToInt.h"

@@ -28,15 +28,6 @@ class TCalculationWindow {
 // appended until then stay.
 void RunCalculation(TCalculationWindow& window);
 
-// The partial quotients that a run lists for D: a(0), then a(1) ... a(r)
-// through the first term 2·a(0), which closes the period of length r; only
-// a(0) for D = 0, D = 1 and the perfect squares.
-std::vector<Integer> ContinuedFractionTerms(Integer d);
-
-// The run's decision: D <= 1 and the perfect squares have no solution; every
-// other D goes to the solver.
-bool HasSolution(Int64 d);
-
 // RunCalculation for a user: returns what the error box shows when the run
 // fails (the message with its full stop), or nothing when it ends normally.
 // The lines appended until a failure stay.
