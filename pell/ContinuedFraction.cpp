@@ -26,8 +26,18 @@ std::vector<Integer> ContinuedFractionTerms(Integer d) {
   return terms;
 }
 
+namespace {
+
+// The largest whole number whose square fits Int64: 3037000499² <= 2^63 - 1.
+constexpr Int64 kLargestInt64Root = 3037000499;
+
+}  // namespace
+
 Boolean HasSolution(Int64 d) {
   if (d <= 1) return false;
   const Int64 root = ExtRound(ExtSqrt(static_cast<Extended>(d)));
+  // Near 2^63 the root rounds up to 3037000500, whose square is beyond Int64;
+  // no square in Int64 has that root, so such a D is no square.
+  if (root > kLargestInt64Root) return true;
   return root * root != d;
 }
