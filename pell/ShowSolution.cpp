@@ -4,12 +4,7 @@
 
 #include "pell/Texts.h"
 #include "pell/UPell.h"
-
-std::unique_ptr<TInteger> SolutionX;
-std::unique_ptr<TInteger> SolutionY;
-std::unique_ptr<TPell> Solver;
-std::unique_ptr<TInteger> CheckX;
-std::unique_ptr<TInteger> CheckY;
+#include "pell/UnitVariables.h"
 
 namespace {
 
@@ -38,17 +33,6 @@ void AddDigitLines(TStrings& items, std::string_view digits) {
   if (!digits.empty()) items.Add(DigitLine(digits));
 }
 
-// Frees the five objects in the order they were created, however the call ends.
-struct UnitVariables {
-  ~UnitVariables() {
-    SolutionX.reset();
-    SolutionY.reset();
-    Solver.reset();
-    CheckX.reset();
-    CheckY.reset();
-  }
-};
-
 }  // namespace
 
 Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value,
@@ -76,12 +60,7 @@ void ShowCheckedSolution(TStrings& items, Int64 d) {
 }
 
 void ShowSolution(TStrings& items, Int64 d) {
-  const UnitVariables freeOnExit;
-  SolutionX = std::make_unique<TInteger>();
-  SolutionY = std::make_unique<TInteger>();
-  Solver = std::make_unique<TPell>();
-  CheckX = std::make_unique<TInteger>();
-  CheckY = std::make_unique<TInteger>();
+  const TUnitVariables unitVariables;
 
   if (Solver->Solve(d) < 1) {
     items.Add(texts::kNoSolution);

@@ -12,6 +12,7 @@
 #include "TableRows.h"
 #include "UnitVariables.h"
 #include "pell/UPell.h"
+#include "pell/UnitVariables.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -182,18 +183,7 @@ TEST(ShowSolutionTest, FreesUnitVariablesWhenSolverRaises) {
 // objects exist only during the test, as they do during ShowSolution.
 class ShowCheckedSolutionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SolutionX = std::make_unique<TInteger>();
-    SolutionY = std::make_unique<TInteger>();
-    CheckX = std::make_unique<TInteger>();
-    CheckY = std::make_unique<TInteger>();
-  }
-  void TearDown() override {
-    SolutionX.reset();
-    SolutionY.reset();
-    CheckX.reset();
-    CheckY.reset();
-  }
+  const TUnitVariables unitVariables;
 
   static std::vector<std::string> Listing(Int64 d, const std::string& x, const std::string& y) {
     AssignDecimal(*SolutionX, x);

@@ -36,8 +36,9 @@ class TPell {
   void BuildConvergents(Integer period);
 };
 
-// The unit's variables: live objects only during one call of ShowSolution.
-// The solver writes x and y into SolutionX and SolutionY.
+// The unit's variables: live objects only during one call of ShowSolution,
+// created and freed by TUnitVariables (pell/UnitVariables.h). The solver
+// writes x and y into SolutionX and SolutionY.
 extern std::unique_ptr<TInteger> SolutionX;
 extern std::unique_ptr<TInteger> SolutionY;
 extern std::unique_ptr<TPell> Solver;
