@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
 
@@ -47,8 +49,12 @@ extern std::unique_ptr<TInteger> CheckY;
 
 // Solves x² - D·y² = 1 for D > 1 that is not a perfect square, verifies the
 // pair exactly and appends it to items in lines of 50 digits; appends
-// "keine Lösung" when the solver fails or the pair does not satisfy the equation.
-void ShowSolution(TStrings& items, Int64 d);
+// "keine Lösung" when the solver fails or the pair does not satisfy the
+// equation. Says which it appended, with x and y as listed. Given the period
+// that the run listed for D, it also gives the solution of x² - D·y² = -1
+// when that period is odd. The unit variables live only during the call.
+TSolutionShown ShowSolution(TStrings& items, Int64 d,
+                            std::optional<Integer> minusOneOfPeriod = std::nullopt);
 
 // Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
 // dySquared as D·y²; either may be neither x nor y.
@@ -57,6 +63,7 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
 
 // The second half of ShowSolution, after the solver: checks the pair in
 // SolutionX and SolutionY with CheckX and CheckY and appends it in lines of
-// 50 digits, or "keine Lösung" when x² - D·y² is not 1. The four objects must
-// exist; none of them is created or freed here.
-void ShowCheckedSolution(TStrings& items, Int64 d);
+// 50 digits, or "keine Lösung" when x² - D·y² is not 1; says which (Pair or
+// CheckFailed), with x and y as listed. The four objects must exist; none of
+// them is created or freed here.
+TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d);
