@@ -155,40 +155,68 @@ std::vector<std::string> XLines(std::size_t digits, std::string& x) {
   return parts.x;
 }
 
-TEST(ShowSolutionTest, EndsFortyOneDigitsInFifthGroup) {
+// x's digit lines, written out from x's digits for each number of digits.
+struct LayoutCase {
+  const char* name;
+  std::size_t digits;
+  std::vector<std::string> (*lines)(const std::string& x);
+  std::vector<std::size_t> lineSizes;
+  friend void PrintTo(const LayoutCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class ShowSolutionDigitLayoutTableTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ShowSolutionDigitLayoutTableTest, CutsDigitsIntoLinesOfFiveGroups) {
   std::string x;
-  const std::vector<std::string> lines = XLines(41, x);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                          " " + x.substr(30, 10) + " " + x.substr(40, 1));
-  EXPECT_EQ(lines[0].size(), 47u);
+  const std::vector<std::string> lines = XLines(GetParam().digits, x);
+  ASSERT_EQ(x.size(), GetParam().digits);
+  EXPECT_EQ(lines, GetParam().lines(x));
+  std::vector<std::size_t> sizes;
+  for (const std::string& line : lines) sizes.push_back(line.size());
+  EXPECT_EQ(sizes, GetParam().lineSizes);
 }
 
-TEST(ShowSolutionTest, FillsOneLineWithFiftyDigits) {
-  std::string x;
-  const std::vector<std::string> lines = XLines(50, x);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                          " " + x.substr(30, 10) + " " + x.substr(40, 10));
-}
-
-TEST(ShowSolutionTest, StartsSecondLineWithFiftyFirstDigit) {
-  std::string x;
-  const std::vector<std::string> lines = XLines(51, x);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), 56u);
-  EXPECT_EQ(lines[1], "  " + x.substr(50, 1) + "    ");
-}
-
-TEST(ShowSolutionTest, FillsTwoLinesWithHundredDigits) {
-  std::string x;
-  const std::vector<std::string> lines = XLines(100, x);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                          " " + x.substr(30, 10) + " " + x.substr(40, 10));
-  EXPECT_EQ(lines[1], "  " + x.substr(50, 10) + " " + x.substr(60, 10) + " " + x.substr(70, 10) +
-                          " " + x.substr(80, 10) + " " + x.substr(90, 10));
-}
+INSTANTIATE_TEST_SUITE_P(
+    , ShowSolutionDigitLayoutTableTest,
+    ::testing::Values(
+        // The fifth group holds one digit, with no space after it.
+        LayoutCase{"FortyOneDigits",
+                   41,
+                   [](const std::string& x) {
+                     return std::vector<std::string>{
+                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                         " " + x.substr(30, 10) + " " + x.substr(40, 1)};
+                   },
+                   {47}},
+        LayoutCase{"FiftyDigits",
+                   50,
+                   [](const std::string& x) {
+                     return std::vector<std::string>{
+                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                         " " + x.substr(30, 10) + " " + x.substr(40, 10)};
+                   },
+                   {56}},
+        // The 51st digit starts a second line, followed by four empty groups.
+        LayoutCase{"FiftyOneDigits",
+                   51,
+                   [](const std::string& x) {
+                     return std::vector<std::string>{
+                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                             " " + x.substr(30, 10) + " " + x.substr(40, 10),
+                         "  " + x.substr(50, 1) + "    "};
+                   },
+                   {56, 7}},
+        LayoutCase{"HundredDigits",
+                   100,
+                   [](const std::string& x) {
+                     return std::vector<std::string>{
+                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
+                             " " + x.substr(30, 10) + " " + x.substr(40, 10),
+                         "  " + x.substr(50, 10) + " " + x.substr(60, 10) + " " + x.substr(70, 10) +
+                             " " + x.substr(80, 10) + " " + x.substr(90, 10)};
+                   },
+                   {56, 56}}),
+    RowName());
 
 TEST(ShowSolutionTest, FreesUnitVariablesAfterSolutionAndFailure) {
   EXPECT_TRUE(UnitVariablesAreEmpty());
