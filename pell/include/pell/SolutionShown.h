@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/Types.h"
+
 // x and y as decimal text.
 struct TDecimalPair {
   std::string x;
   std::string y;
-  bool operator==(const TDecimalPair&) const = default;
+  Boolean operator==(const TDecimalPair&) const = default;
 };
 
 // Which lines ShowSolution appended.

@@ -27,7 +27,8 @@ class TPell {
   Int64 D = 0;
   // Terms[i] holds the partial quotient a(i).
   std::vector<Integer> Terms;
-  // The result of the last run that passed the first test.
+  // The result of the last run whose D passed Solve's range test,
+  // 0 < D <= 2147483647: r, or -1 when the period end was not found.
   Integer Period = 0;
   // p(0) ... p(k) and q(0) ... q(k) of the last run that found the period.
   std::vector<std::unique_ptr<TInteger>> Numerators;
