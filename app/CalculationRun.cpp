@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/CalculationRun.h"
 
+#include "pell/ContinuedFraction.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
-#include "platform/Extended.h"
 #include "platform/StrToInt.h"
 
 namespace {
@@ -13,8 +13,7 @@ namespace {
 constexpr std::size_t kFractionLineLength = 60;
 
 // "[" and a(0), the terms in lines of about 60 characters, the period length.
-void ListContinuedFraction(TStrings& items, Integer d) {
-  const std::vector<Integer> terms = ContinuedFractionTerms(d);
+void ListContinuedFraction(TStrings& items, const std::vector<Integer>& terms) {
   std::string line = "[";
   line += std::to_string(terms[0]);
   line += ", ";
@@ -31,58 +30,66 @@ void ListContinuedFraction(TStrings& items, Integer d) {
   items.Add(std::string(texts::kPeriodLength) + std::to_string(terms.size() - 1));
 }
 
+// For 2 <= D <= 2147483647 that is not a square the solver fails only on a
+// period of 7500 or more.
+void RecordShown(TRunResult& result, TSolutionShown&& shown) {
+  switch (shown.lines) {
+    case TSolutionLines::Pair:
+      result.end = TRunEnd::Solved;
+      result.solution = std::move(shown.solution);
+      result.minusOne = std::move(shown.minusOne);
+      return;
+    case TSolutionLines::SolverFailed:
+      result.reason = TNoSolutionReason::PeriodTooLong;
+      break;
+    case TSolutionLines::CheckFailed:
+      result.reason = TNoSolutionReason::CheckFailed;
+      break;
+  }
+  result.end = TRunEnd::NoSolution;
+}
+
 }  // namespace
 
-// In 32-bit integers: for 0 <= D <= 2147483647, P <= a0 <= 46340 and
-// t·Q <= a0 + P, so nothing leaves 32 bits. A negative D raises EInvalidOp at
-// the square root.
-std::vector<Integer> ContinuedFractionTerms(Integer d) {
-  const auto a0 = static_cast<Integer>(ExtTrunc(ExtSqrt(static_cast<Extended>(d) + 0.01L)));
-  std::vector<Integer> terms{a0};
-  Integer p = a0;
-  Integer q = d - a0 * a0;
-  Integer term = a0;
-  if (q > 0) {
-    // The first term equal to 2·a0 closes the period.
-    while (term != 2 * a0) {
-      term = (a0 + p) / q;
-      terms.push_back(term);
-      p = term * q - p;
-      q = (d - p * p) / q;
-    }
-  }
-  return terms;
-}
-
-bool HasSolution(Int64 d) {
-  if (d <= 1) return false;
-  const Int64 root = ExtRound(ExtSqrt(static_cast<Extended>(d)));
-  return root * root != d;
-}
-
-void RunCalculation(TCalculationWindow& window) {
+void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne) {
   TStrings& items = window.Items();
   items.Clear();
-  const Integer value = StrToInt(window.InputText());
+  result.text = window.InputText();
+  const Integer value = StrToInt(result.text);
   const Int64 d = value;
+  result.d = value;
   // The field is read again for the header, as typed.
   items.Add(std::string(texts::kDHeader) + window.InputText());
   items.Add("");
   items.Add(texts::kContinuedFraction);
-  ListContinuedFraction(items, value);
+  std::vector<Integer> terms = ContinuedFractionTerms(value);
+  ListContinuedFraction(items, terms);
+  result.period = static_cast<Integer>(terms.size() - 1);
+  result.terms = std::move(terms);
   items.Add("");
-  if (HasSolution(d)) {
-    ShowSolution(items, d);
-  } else {
+  if (!HasSolution(d)) {
     items.Add(texts::kNoSolution);
+    result.end = TRunEnd::NoSolution;
+    result.reason = d <= 1 ? TNoSolutionReason::AtMostOne : TNoSolutionReason::Square;
+    return;
   }
+  const std::optional<Integer> minusOneOfPeriod =
+      minusOne == TMinusOne::Find ? result.period : std::nullopt;
+  RecordShown(result, ShowSolution(items, d, minusOneOfPeriod));
 }
 
-std::optional<std::string> RunCalculationShowingError(TCalculationWindow& window) {
+void RunCalculation(TCalculationWindow& window) {
+  TRunResult ignored;
+  RecordCalculation(window, ignored, TMinusOne::Skip);
+}
+
+TRunResult RunCalculationShowingError(TCalculationWindow& window, TMinusOne minusOne) {
+  TRunResult result;
   try {
-    RunCalculation(window);
+    RecordCalculation(window, result, minusOne);
   } catch (...) {
-    return ExceptionDisplayText(std::current_exception());
+    result.end = TRunEnd::Failed;
+    result.error = ExceptionDisplayText(std::current_exception());
   }
-  return std::nullopt;
+  return result;
 }

@@ -52,14 +52,14 @@ void TInteger::AddMagnitudesOf(const TInteger& other) {
   // A column is at most 9 + 9 + 1, so the carry is 0 or 1.
   std::uint64_t carry = 0;
   // Where both operands have elements.
-  carry = carry::Propagate<true>(sum, common, carry, [=](std::size_t i) {
-    return static_cast<std::uint64_t>(sum[i] + addend[i]);
-  });
+  carry = carry::Propagate<carry::ColumnBound::SumOfTwoDigits>(
+      sum, common, carry,
+      [=](std::size_t i) { return static_cast<std::uint64_t>(sum[i] + addend[i]); });
   // Only other has elements left: copy them in while carrying.
   if (otherLength > common) {
-    carry = carry::Propagate<true>(sum + common, otherLength - common, carry, [=](std::size_t i) {
-      return static_cast<std::uint64_t>(addend[common + i]);
-    });
+    carry = carry::Propagate<carry::ColumnBound::SumOfTwoDigits>(
+        sum + common, otherLength - common, carry,
+        [=](std::size_t i) { return static_cast<std::uint64_t>(addend[common + i]); });
   }
   // Only self has elements left: they change only while a carry runs.
   for (std::size_t i = common; i < selfLength && carry != 0; ++i) {

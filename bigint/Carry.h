@@ -25,6 +25,15 @@ inline constexpr auto kDigitPairs = [] {
   return table;
 }();
 
+// What the caller promises of its columns.
+enum class ColumnBound {
+  // Any value below 2^48: the carry needs a division.
+  Any,
+  // At most 19, a sum of two digits and a carry: every carry is 0 or 1, and a
+  // comparison takes the place of the division.
+  SumOfTwoDigits,
+};
+
 // Writes the decimal digits of Σ column(i)·10^i + carry over count elements
 // of out, least significant first, and returns the carry beyond them.
 // column(i) may read out[i] (in-place passes): each group reads its columns
@@ -35,11 +44,9 @@ inline constexpr auto kDigitPairs = [] {
 // exactly what four steps of "s := c + carry; carry := s div 10; digit := s
 // mod 10" give, with one division on the carry's path instead of four.
 // Every column value is below 2^48, so v stays far from 2^64.
-//
-// With columns of at most 19 - a sum of two digits and a carry - every carry
-// is 0 or 1 and a comparison takes the place of the division (kSumOfDigits).
-template <bool kSumOfDigits = false, typename Column>
+template <ColumnBound kBound = ColumnBound::Any, typename Column>
 std::uint64_t Propagate(Int64* out, std::size_t count, std::uint64_t carry, Column column) {
+  constexpr bool kSumOfDigits = kBound == ColumnBound::SumOfTwoDigits;
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const std::uint64_t v =

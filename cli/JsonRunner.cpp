@@ -8,6 +8,7 @@
 #include "Texts.h"
 #include "VerifiedSolution.h"
 #include "app/CalculationRun.h"
+#include "pell/ContinuedFraction.h"
 #include "platform/Exceptions.h"
 #include "platform/StrToInt.h"
 

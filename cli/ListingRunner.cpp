@@ -6,6 +6,7 @@
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
+#include "pell/ContinuedFraction.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/StrToInt.h"
@@ -49,13 +50,13 @@ void TListingText::Add(const std::string& line) {
 
 void TListingRunner::Run(const std::string& text, RunReport& report) {
   TTextWindow window(text, listing_);
-  const std::optional<std::string> error = RunCalculationShowingError(window);
+  const TRunResult result = RunCalculationShowingError(window);
   report.out = listing_.Text();
   if (!report.out.empty()) listing_.SetSeparated(true);
-  report.failed = error.has_value();
+  report.failed = result.end == TRunEnd::Failed;
   report.err.clear();
-  if (error) {
-    report.err = *error;
+  if (report.failed) {
+    report.err = result.error;
     report.err += '\n';
   } else if (const std::optional<std::string> note = PeriodNote(text, report.out)) {
     report.err = *note;

@@ -5,6 +5,7 @@
 
 #include "bigint/UBigInteger.h"
 #include "pell/UPell.h"
+#include "pell/UnitVariables.h"
 
 namespace {
 
@@ -19,24 +20,11 @@ DecimalPair Decimal(TInteger& x, TInteger& y) {
   return DecimalPair{x.ToDecimalString(), y.ToDecimalString()};
 }
 
-// The solver writes x and y into the unit's SolutionX and SolutionY, which
-// must exist while it runs; like ShowSolution, a run frees them at its end.
-struct SolverOutputs {
-  SolverOutputs() {
-    SolutionX = std::make_unique<TInteger>();
-    SolutionY = std::make_unique<TInteger>();
-  }
-  ~SolverOutputs() {
-    SolutionX.reset();
-    SolutionY.reset();
-  }
-};
-
 }  // namespace
 
 VerifiedSolution SolveVerified(Int64 d, Integer period) {
-  const SolverOutputs outputs;
-  TPell solver;
+  const TUnitVariables unitVariables;
+  TPell& solver = *Solver;
   VerifiedSolution solution;
   solution.solverResult = solver.Solve(d);
   if (solution.solverResult < 1) return solution;

@@ -4,12 +4,7 @@
 
 #include "pell/Texts.h"
 #include "pell/UPell.h"
-
-std::unique_ptr<TInteger> SolutionX;
-std::unique_ptr<TInteger> SolutionY;
-std::unique_ptr<TPell> Solver;
-std::unique_ptr<TInteger> CheckX;
-std::unique_ptr<TInteger> CheckY;
+#include "pell/UnitVariables.h"
 
 namespace {
 
@@ -38,16 +33,19 @@ void AddDigitLines(TStrings& items, std::string_view digits) {
   if (!digits.empty()) items.Add(DigitLine(digits));
 }
 
-// Frees the five objects in the order they were created, however the call ends.
-struct UnitVariables {
-  ~UnitVariables() {
-    SolutionX.reset();
-    SolutionY.reset();
-    Solver.reset();
-    CheckX.reset();
-    CheckY.reset();
-  }
-};
+// For an odd period r the convergent p(r-1)/q(r-1), which the solver keeps,
+// gives p² - D·q² = -1; CheckX and CheckY hold the check's work. The listed
+// period counts here: for the few D = a² + 1 whose a(1) the solver takes as
+// 2a - 1, it finds period 4 and a(2) = 0, and its p(0)/q(0) = a/1 is still
+// the solution for the true period 1.
+std::optional<TDecimalPair> MinusOneSolution(Int64 d, Integer period) {
+  const auto index = static_cast<std::size_t>(period - 1);
+  if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
+  TInteger& x = *Solver->Numerators[index];
+  TInteger& y = *Solver->Denominators[index];
+  if (!SatisfiesPell(x, y, d, -1, *CheckX, *CheckY)) return std::nullopt;
+  return TDecimalPair{x.ToDecimalString(), y.ToDecimalString()};
+}
 
 }  // namespace
 
@@ -62,30 +60,37 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
   return xSquared.CompareInt64(value) == 0;
 }
 
-void ShowCheckedSolution(TStrings& items, Int64 d) {
+TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
+  TSolutionShown shown;
   if (!SatisfiesPell(*SolutionX, *SolutionY, d, 1, *CheckX, *CheckY)) {
     items.Add(texts::kNoSolution);
-    return;
+    shown.lines = TSolutionLines::CheckFailed;
+    return shown;
   }
 
+  // Each text is made once, for its digit lines and for the caller.
   items.Add(texts::kSmallestSolution);
   items.Add(texts::kXLabel);
-  AddDigitLines(items, SolutionX->ToDecimalString());
+  shown.solution.x = SolutionX->ToDecimalString();
+  AddDigitLines(items, shown.solution.x);
   items.Add(texts::kYLabel);
-  AddDigitLines(items, SolutionY->ToDecimalString());
+  shown.solution.y = SolutionY->ToDecimalString();
+  AddDigitLines(items, shown.solution.y);
+  shown.lines = TSolutionLines::Pair;
+  return shown;
 }
 
-void ShowSolution(TStrings& items, Int64 d) {
-  const UnitVariables freeOnExit;
-  SolutionX = std::make_unique<TInteger>();
-  SolutionY = std::make_unique<TInteger>();
-  Solver = std::make_unique<TPell>();
-  CheckX = std::make_unique<TInteger>();
-  CheckY = std::make_unique<TInteger>();
-
+TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod) {
+  const TUnitVariables unitVariables;
   if (Solver->Solve(d) < 1) {
     items.Add(texts::kNoSolution);
-    return;
+    TSolutionShown shown;
+    shown.lines = TSolutionLines::SolverFailed;
+    return shown;
   }
-  ShowCheckedSolution(items, d);
+  TSolutionShown shown = ShowCheckedSolution(items, d);
+  if (shown.lines == TSolutionLines::Pair && minusOneOfPeriod) {
+    shown.minusOne = MinusOneSolution(d, *minusOneOfPeriod);
+  }
+  return shown;
 }

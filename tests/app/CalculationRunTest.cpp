@@ -1,16 +1,50 @@
 // SPDX-License-Identifier: MIT
 // RunCalculation: whole runs as the window's button makes them, through a
-// window that holds a text and a list.
+// window that holds a text and a list, and what each run says it found.
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Listings.h"
+#include "SolutionPrinters.h"
 #include "TableRows.h"
 #include "app/CalculationRun.h"
+
+// Failure messages name how a run ended and why.
+static void PrintTo(TRunEnd end, std::ostream* os) {
+  switch (end) {
+    case TRunEnd::Solved:
+      *os << "Solved";
+      return;
+    case TRunEnd::NoSolution:
+      *os << "NoSolution";
+      return;
+    case TRunEnd::Failed:
+      *os << "Failed";
+      return;
+  }
+}
+
+static void PrintTo(TNoSolutionReason reason, std::ostream* os) {
+  switch (reason) {
+    case TNoSolutionReason::AtMostOne:
+      *os << "AtMostOne";
+      return;
+    case TNoSolutionReason::Square:
+      *os << "Square";
+      return;
+    case TNoSolutionReason::PeriodTooLong:
+      *os << "PeriodTooLong";
+      return;
+    case TNoSolutionReason::CheckFailed:
+      *os << "CheckFailed";
+      return;
+  }
+}
 
 namespace {
 
@@ -26,7 +60,7 @@ RunOutcome RunOn(const std::string& text) {
   items.Add("line of an earlier run");
   TTextWindow window(text, items);
   RunOutcome outcome;
-  outcome.error = RunCalculationShowingError(window).value_or("");
+  outcome.error = RunCalculationShowingError(window).error;
   outcome.lines = items.Lines();
   return outcome;
 }
@@ -249,5 +283,193 @@ TEST(RunCalculationTest, ListsLargestInteger) {
   EXPECT_TRUE(ReadFraction(lines, 3, 665, "46340", terms));
   EXPECT_EQ(terms.size(), 13004u);
 }
+
+// What a run says it found, for each way a run ends.
+struct ResultCase {
+  const char* name;
+  const char* text;
+  TMinusOne minusOne;
+  TRunEnd end;
+  std::optional<Integer> d;
+  // The period, and the terms it begins with (all of them for a short period)
+  // and ends with.
+  std::optional<Integer> period;
+  std::vector<Integer> firstTerms;
+  Integer lastTerm;
+  TNoSolutionReason reason;
+  TDecimalPair solution;
+  std::optional<TDecimalPair> minusOneSolution;
+  const char* error;
+  friend void PrintTo(const ResultCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class RunCalculationResultTableTest : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(RunCalculationResultTableTest, SaysHowRunEnded) {
+  const ResultCase& row = GetParam();
+  TStringList items;
+  TTextWindow window(row.text, items);
+  const TRunResult result = RunCalculationShowingError(window, row.minusOne);
+  EXPECT_EQ(result.text, row.text);
+  EXPECT_EQ(result.end, row.end);
+  EXPECT_EQ(result.d, row.d);
+  EXPECT_EQ(result.period, row.period);
+  if (row.period) {
+    ASSERT_EQ(result.terms.size(), static_cast<std::size_t>(*row.period) + 1);
+    EXPECT_EQ(std::vector<Integer>(result.terms.begin(),
+                                   result.terms.begin() + static_cast<long>(row.firstTerms.size())),
+              row.firstTerms);
+    EXPECT_EQ(result.terms.back(), row.lastTerm);
+  } else {
+    EXPECT_TRUE(result.terms.empty());
+  }
+  if (row.end == TRunEnd::NoSolution) {
+    EXPECT_EQ(result.reason, row.reason);
+  }
+  EXPECT_EQ(result.solution, row.solution);
+  EXPECT_EQ(result.minusOne, row.minusOneSolution);
+  EXPECT_EQ(result.error, row.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RunCalculationResultTableTest,
+    ::testing::Values(ResultCase{"Solved61",
+                                 "61",
+                                 TMinusOne::Skip,
+                                 TRunEnd::Solved,
+                                 61,
+                                 11,
+                                 {7, 1, 4, 3, 1, 2, 2, 1, 3, 4, 1, 14},
+                                 14,
+                                 TNoSolutionReason::AtMostOne,
+                                 {"1766319049", "226153980"},
+                                 std::nullopt,
+                                 ""},
+                      // 29718² - 61·3805² = -1.
+                      ResultCase{"MinusOne61",
+                                 "61",
+                                 TMinusOne::Find,
+                                 TRunEnd::Solved,
+                                 61,
+                                 11,
+                                 {7, 1, 4, 3, 1, 2, 2, 1, 3, 4, 1, 14},
+                                 14,
+                                 TNoSolutionReason::AtMostOne,
+                                 {"1766319049", "226153980"},
+                                 TDecimalPair{"29718", "3805"},
+                                 ""},
+                      // 18² - 13·5² = -1; the text as typed, its value 13.
+                      ResultCase{"MinusOne13",
+                                 " $D",
+                                 TMinusOne::Find,
+                                 TRunEnd::Solved,
+                                 13,
+                                 5,
+                                 {3, 1, 1, 1, 1, 6},
+                                 6,
+                                 TNoSolutionReason::AtMostOne,
+                                 {"649", "180"},
+                                 TDecimalPair{"18", "5"},
+                                 ""},
+                      // An even period has none.
+                      ResultCase{"MinusOne3",
+                                 "3",
+                                 TMinusOne::Find,
+                                 TRunEnd::Solved,
+                                 3,
+                                 2,
+                                 {1, 1, 2},
+                                 2,
+                                 TNoSolutionReason::AtMostOne,
+                                 {"2", "1"},
+                                 std::nullopt,
+                                 ""},
+                      // 41441² + 1: the listed period 1 counts, not the solver's 4.
+                      ResultCase{"MinusOne1717356482",
+                                 "1717356482",
+                                 TMinusOne::Find,
+                                 TRunEnd::Solved,
+                                 1717356482,
+                                 1,
+                                 {41441, 82882},
+                                 82882,
+                                 TNoSolutionReason::AtMostOne,
+                                 {"3434712963", "82882"},
+                                 TDecimalPair{"41441", "1"},
+                                 ""},
+                      ResultCase{"NoSolution1",
+                                 "1",
+                                 TMinusOne::Find,
+                                 TRunEnd::NoSolution,
+                                 1,
+                                 0,
+                                 {1},
+                                 1,
+                                 TNoSolutionReason::AtMostOne,
+                                 {},
+                                 std::nullopt,
+                                 ""},
+                      ResultCase{"NoSolution0",
+                                 "0",
+                                 TMinusOne::Skip,
+                                 TRunEnd::NoSolution,
+                                 0,
+                                 0,
+                                 {0},
+                                 0,
+                                 TNoSolutionReason::AtMostOne,
+                                 {},
+                                 std::nullopt,
+                                 ""},
+                      ResultCase{"NoSolution4",
+                                 "4",
+                                 TMinusOne::Find,
+                                 TRunEnd::NoSolution,
+                                 4,
+                                 0,
+                                 {2},
+                                 2,
+                                 TNoSolutionReason::Square,
+                                 {},
+                                 std::nullopt,
+                                 ""},
+                      ResultCase{"NoSolution2147483647",
+                                 "2147483647",
+                                 TMinusOne::Find,
+                                 TRunEnd::NoSolution,
+                                 2147483647,
+                                 13004,
+                                 {46340, 1},
+                                 92680,
+                                 TNoSolutionReason::PeriodTooLong,
+                                 {},
+                                 std::nullopt,
+                                 ""},
+                      // A failed run keeps what it got to.
+                      ResultCase{"Failedabc",
+                                 "abc",
+                                 TMinusOne::Find,
+                                 TRunEnd::Failed,
+                                 std::nullopt,
+                                 std::nullopt,
+                                 {},
+                                 0,
+                                 TNoSolutionReason::AtMostOne,
+                                 {},
+                                 std::nullopt,
+                                 "'abc' ist kein gültiger Integerwert."},
+                      ResultCase{"FailedMinus5",
+                                 "-5",
+                                 TMinusOne::Find,
+                                 TRunEnd::Failed,
+                                 -5,
+                                 std::nullopt,
+                                 {},
+                                 0,
+                                 TNoSolutionReason::AtMostOne,
+                                 {},
+                                 std::nullopt,
+                                 "Ungültige Gleitkommaoperation."}),
+    RowName());
 
 }  // namespace

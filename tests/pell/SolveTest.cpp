@@ -11,6 +11,7 @@
 #include "PellTestSupport.h"
 #include "TableRows.h"
 #include "pell/UPell.h"
+#include "pell/UnitVariables.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -18,20 +19,12 @@ namespace {
 // Solve writes into SolutionX and SolutionY, which must exist before it runs.
 class TPellSolveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SolutionX = std::make_unique<TInteger>();
-    SolutionY = std::make_unique<TInteger>();
-  }
-  void TearDown() override {
-    SolutionX.reset();
-    SolutionY.reset();
-  }
-
   static std::string X() { return SolutionX->ToDecimalString(); }
   static std::string Y() { return SolutionY->ToDecimalString(); }
   // k, the index of the convergent that is the solution.
   std::size_t K() const { return pell.Numerators.size() - 1; }
 
+  const TUnitVariables unitVariables;
   TPell pell;
 };
 

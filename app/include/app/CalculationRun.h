@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
 
@@ -21,26 +22,73 @@ class TCalculationWindow {
   virtual TStrings& Items() = 0;
 };
 
+// How a run ended.
+enum class TRunEnd {
+  // The pair is listed.
+  Solved,
+  // The run's last line is "keine Lösung"; the reason says why.
+  NoSolution,
+  // An exception ended the run; the error box shows its message.
+  Failed,
+};
+
+// Why a run lists "keine Lösung".
+enum class TNoSolutionReason {
+  // D is 0 or 1 (a negative D fails before the decision).
+  AtMostOne,
+  // D is a perfect square: x² - D·y² = 1 has only x = 1, y = 0.
+  Square,
+  // The period is longer than the solver's term limit, MaxTerms - 1 = 7499.
+  PeriodTooLong,
+  // The pair that the solver found does not satisfy x² - D·y² = 1.
+  CheckFailed,
+};
+
+// Whether a run also looks for the solution of x² - D·y² = -1.
+enum class TMinusOne {
+  Skip,
+  Find,
+};
+
+// What one run found, beside the lines it appended. A failed run keeps what
+// it got to: the text always, D once converted, the terms and the period
+// once listed.
+struct TRunResult {
+  // The input text, exactly as read.
+  std::string text;
+  std::optional<Integer> d;
+  // a(0) ... a(r), as listed.
+  std::vector<Integer> terms;
+  // r, the listed period length (0 for D = 0, 1 and the squares).
+  std::optional<Integer> period;
+  TRunEnd end = TRunEnd::Failed;
+  // When end is NoSolution.
+  TNoSolutionReason reason = TNoSolutionReason::AtMostOne;
+  // x and y as listed, when end is Solved.
+  TDecimalPair solution;
+  // When asked for, end is Solved, the period is odd and the pair satisfies
+  // x² - D·y² = -1.
+  std::optional<TDecimalPair> minusOne;
+  // What the error box shows (the message with its full stop), when end is Failed.
+  std::string error;
+};
+
 // One calculation, everything Button1Click does: clears the list, converts the
 // input text, writes the header and the continued fraction of √D with its
 // period length, then the solution or "keine Lösung". A rejected text, a
 // negative D or exhausted memory ends the run with an exception; the lines
-// appended until then stay.
+// appended until then stay. result receives what the run finds as it goes;
+// only error is left for the caller that catches the exception.
+void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne);
+
+// RecordCalculation for a caller that needs only the lines (the window's button).
 void RunCalculation(TCalculationWindow& window);
 
-// The partial quotients that a run lists for D: a(0), then a(1) ... a(r)
-// through the first term 2·a(0), which closes the period of length r; only
-// a(0) for D = 0, D = 1 and the perfect squares.
-std::vector<Integer> ContinuedFractionTerms(Integer d);
-
-// The run's decision: D <= 1 and the perfect squares have no solution; every
-// other D goes to the solver.
-bool HasSolution(Int64 d);
-
-// RunCalculation for a user: returns what the error box shows when the run
-// fails (the message with its full stop), or nothing when it ends normally.
-// The lines appended until a failure stay.
-std::optional<std::string> RunCalculationShowingError(TCalculationWindow& window);
+// The run for a user: never throws for a failing run; its result says how the
+// run ended, with the message of the error box when it failed. The lines
+// appended until a failure stay.
+TRunResult RunCalculationShowingError(TCalculationWindow& window,
+                                      TMinusOne minusOne = TMinusOne::Skip);
 
 // A window without a screen: a fixed input text and a list of lines kept
 // elsewhere. The command-line tool, the fuzzer and the tests run in it.

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
 
@@ -25,7 +27,8 @@ class TPell {
   Int64 D = 0;
   // Terms[i] holds the partial quotient a(i).
   std::vector<Integer> Terms;
-  // The result of the last run that passed the first test.
+  // The result of the last run whose D passed Solve's range test,
+  // 0 < D <= 2147483647: r, or -1 when the period end was not found.
   Integer Period = 0;
   // p(0) ... p(k) and q(0) ... q(k) of the last run that found the period.
   std::vector<std::unique_ptr<TInteger>> Numerators;
@@ -36,8 +39,9 @@ class TPell {
   void BuildConvergents(Integer period);
 };
 
-// The unit's variables: live objects only during one call of ShowSolution.
-// The solver writes x and y into SolutionX and SolutionY.
+// The unit's variables: live objects only during one call of ShowSolution,
+// created and freed by TUnitVariables (pell/UnitVariables.h). The solver
+// writes x and y into SolutionX and SolutionY.
 extern std::unique_ptr<TInteger> SolutionX;
 extern std::unique_ptr<TInteger> SolutionY;
 extern std::unique_ptr<TPell> Solver;
@@ -46,8 +50,12 @@ extern std::unique_ptr<TInteger> CheckY;
 
 // Solves x² - D·y² = 1 for D > 1 that is not a perfect square, verifies the
 // pair exactly and appends it to items in lines of 50 digits; appends
-// "keine Lösung" when the solver fails or the pair does not satisfy the equation.
-void ShowSolution(TStrings& items, Int64 d);
+// "keine Lösung" when the solver fails or the pair does not satisfy the
+// equation. Says which it appended, with x and y as listed. Given the period
+// that the run listed for D, it also gives the solution of x² - D·y² = -1
+// when that period is odd. The unit variables live only during the call.
+TSolutionShown ShowSolution(TStrings& items, Int64 d,
+                            std::optional<Integer> minusOneOfPeriod = std::nullopt);
 
 // Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
 // dySquared as D·y²; either may be neither x nor y.
@@ -56,6 +64,7 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
 
 // The second half of ShowSolution, after the solver: checks the pair in
 // SolutionX and SolutionY with CheckX and CheckY and appends it in lines of
-// 50 digits, or "keine Lösung" when x² - D·y² is not 1. The four objects must
-// exist; none of them is created or freed here.
-void ShowCheckedSolution(TStrings& items, Int64 d);
+// 50 digits, or "keine Lösung" when x² - D·y² is not 1; says which (Pair or
+// CheckFailed), with x and y as listed. The four objects must exist; none of
+// them is created or freed here.
+TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d);
