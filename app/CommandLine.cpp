@@ -59,7 +59,9 @@ bool NeedsDisplay(std::string_view platform) {
 }
 
 int WrongCall(std::string_view argument) {
-  std::fputs(command_line_texts::kUnknownOptionBefore, stderr);
+  std::fputs(argument.starts_with('-') ? command_line_texts::kUnknownOptionBefore
+                                       : command_line_texts::kUnexpectedArgumentBefore,
+             stderr);
   std::fwrite(argument.data(), 1, argument.size(), stderr);
   std::fputs(command_line_texts::kUnknownOptionAfter, stderr);
   std::fputs(command_line_texts::kUsage, stderr);

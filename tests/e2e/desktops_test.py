@@ -254,10 +254,13 @@ def command_line(program, pell):
     status, out, err = answer(program, ["--version"], without_display)
     check(status == 0 and out == "pellsche-gleichung (Pellsche Gleichung) " + version
           and err == "", "--version: %r, status %d (pell's version %r)" % (out, status, version))
-    for wrong in (["--xyz"], ["61"], ["-platform"]):
+    for wrong, complaint in ((["--xyz"], "unbekannte Option '--xyz'"),
+                             (["-platform"], "unbekannte Option '-platform'"),
+                             (["61"], "unerwartetes Argument '61'"),
+                             (["-style", "fusion", "61"], "unerwartetes Argument '61'")):
         status, out, err = answer(program, wrong, without_display)
         check(status == 2 and out == "" and
-              err == "pellsche-gleichung: unbekannte Option '%s'\n%s" % (wrong[0], usage),
+              err == "pellsche-gleichung: %s\n%s" % (complaint, usage),
               "%s: the usage on standard error, status 2 (status %d, %r)"
               % (" ".join(wrong), status, err[:60]))
     no_display = ("pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist "
@@ -269,6 +272,17 @@ def command_line(program, pell):
               % (variables, status, err[:80]))
     status, out, err = answer(program, ["-platform", "xcb"], without_display)
     check(status == 1 and err == no_display, "-platform xcb without a display: status 1")
+    # A platform without a screen needs no display: the window opens there.
+    runtime = tempfile.mkdtemp()
+    os.chmod(runtime, 0o700)
+    window = subprocess.Popen([program, "-platform", "offscreen"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL,
+                              env=dict(without_display, XDG_RUNTIME_DIR=runtime))
+    time.sleep(2)
+    check(window.poll() is None, "-platform offscreen without a display: the window runs")
+    window.terminate()
+    window.wait()
+    os.rmdir(runtime)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

@@ -25,6 +25,9 @@ inline constexpr char kVersion[] = "pellsche-gleichung (Pellsche Gleichung) " PE
 
 // "pellsche-gleichung: unbekannte Option '--xyz'", then the usage.
 inline constexpr char kUnknownOptionBefore[] = "pellsche-gleichung: unbekannte Option '";
+// "pellsche-gleichung: unerwartetes Argument '61'", then the usage.
+inline constexpr char kUnexpectedArgumentBefore[] = "pellsche-gleichung: unerwartetes Argument '";
+// After the option or the argument.
 inline constexpr char kUnknownOptionAfter[] = "'\n";
 
 inline constexpr char kNoDisplay[] =
