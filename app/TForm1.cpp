@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/TForm1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusFrame>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
@@ -18,13 +22,19 @@
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include "app/CalculationRun.h"
+#include "app/PeriodNote.h"
+#include "app/TSingleLineEdit.h"
 #include "app/WindowTexts.h"
+#include "pell/ContinuedFraction.h"
 #include "pell/Texts.h"
+#include "pell/UPell.h"
 #include "platform/Exceptions.h"
+#include "platform/StrToInt.h"
 
 namespace {
 
@@ -36,6 +46,31 @@ constexpr int kItemHeight = 14;
 constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
 // A word of the error box longer than this may break between any two characters.
 constexpr qsizetype kLongestUnbrokenWord = 30;
+// The contrast that normal text needs against its background to be read
+// (the ratio of the two relative luminances, each plus 0.05).
+constexpr double kReadableContrast = 4.5;
+
+// The relative luminance of an sRGB colour: each channel made linear, then
+// weighted by how bright the eye sees it.
+double RelativeLuminance(const QColor& colour) {
+  const auto linear = [](float channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto [darker, lighter] = std::minmax({RelativeLuminance(a), RelativeLuminance(b)});
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// A top-level QWidget is announced as a plain client area; TForm1 is the
+// application's window, and a screen reader should say so.
+QAccessibleInterface* AccessibleForm(const QString& className, QObject* object) {
+  if (className != QLatin1String("TForm1") || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
 
 // Every line of ListBox1 is kItemHeight pixels high, whatever the font
 // that stands in for Verdana asks for.
@@ -153,7 +188,11 @@ TForm1::TForm1(QWidget* parent)
       selectAllAction_(nullptr),
       copyXAction_(nullptr),
       copyYAction_(nullptr),
+      listFocusFrame_(nullptr),
       solutionListed_(false) {
+  // Installed once, before anything asks for the window's accessible object.
+  static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
+  (void)accessibleFormInstalled;
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(window_texts::kApplicationTitle));
   // No Verdana on the machine: the font matcher picks its stand-in.
@@ -161,26 +200,27 @@ TForm1::TForm1(QWidget* parent)
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kFontPixelSize);
   setFont(font);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, Qt::white);
-  setPalette(background);
+  UseSchemeColours();
   setAutoFillBackground(true);
   setFixedSize(kClientWidth, kClientHeight);
   setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
-  // Created in the order of the window description; the tab order is set below.
+  // The label first, as it reads from left to right; the tab order is set below.
   Label1 = new QLabel(QString::fromUtf8(window_texts::kLabelCaption), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(24, 20, 26, 14);
 
-  Edit1 = new QLineEdit(QString::fromUtf8(window_texts::kDefaultInput), this);
+  Edit1 = new TSingleLineEdit(QString::fromUtf8(window_texts::kDefaultInput), this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(72, 16, 121, 22);
+  // Selected, as a focused field's text is: the first keystroke replaces it.
+  Edit1->selectAll();
+  Edit1->installEventFilter(this);
 
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   // Whole lines only: the list is shortened to its frame plus whole lines,
-  // the largest such height within the 438 pixels of the description.
+  // the largest such height within 438 pixels.
   const int frameHeight = 2 * ListBox1->frameWidth();
   ListBox1->setGeometry(16, 56, 473, frameHeight + (438 - frameHeight) / kItemHeight * kItemHeight);
   ListBox1->setSortingEnabled(false);
@@ -189,6 +229,9 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
   ListBox1->installEventFilter(this);
+  // The style draws no focus on the list's frame, and an empty list has no
+  // current line to mark: a frame around the list shows where Tab went.
+  listFocusFrame_ = new QFocusFrame(this);
   CreateListMenu();
 
   Button1 = new QPushButton(QString::fromUtf8(window_texts::kButtonCaption), this);
@@ -211,10 +254,33 @@ TForm1::TForm1(QWidget* parent)
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-  // Centred on the screen when shown.
+  // Centred on the screen when shown. Where the screen is too small (a high
+  // scale factor), the frame's top-left corner stays inside its free area,
+  // so that the title bar can be reached to move the window.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    const QRect area = screen->availableGeometry();
+    const QPoint centred = area.center() - rect().center();
+    move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
   }
+}
+
+void TForm1::UseSchemeColours() {
+  // White, as the window has always been, wherever the scheme's text reads
+  // on white: a light scheme. A dark scheme's light text would vanish on
+  // white, and the field, the button and the list are dark there: the form
+  // takes the scheme's own window colour then, as they take theirs.
+  const QPalette scheme = QApplication::palette(this);
+  QPalette colours;
+  if (Contrast(scheme.color(QPalette::WindowText), Qt::white) >= kReadableContrast) {
+    colours.setColor(QPalette::Window, Qt::white);
+  }
+  setPalette(colours);
+}
+
+bool TForm1::event(QEvent* event) {
+  // The user switched the colour scheme while the window is open.
+  if (event->type() == QEvent::ApplicationPaletteChange) UseSchemeColours();
+  return QWidget::event(event);
 }
 
 void TForm1::CreateListMenu() {
@@ -258,6 +324,7 @@ void TForm1::SetRun(TRun run) {
 }
 
 void TForm1::Button1Click() {
+  const QString text = Edit1->text();
   std::exception_ptr error;
   {
     TWaitCursor busy;
@@ -281,7 +348,25 @@ void TForm1::Button1Click() {
   // A failed run may have stopped within the digits.
   solutionListed_ = !error && !ListedNumber(ListBox1, texts::kXLabel).isEmpty();
   UpdateListMenu();
-  if (error) ShowError(error);
+  if (error) {
+    ShowError(error);
+  } else {
+    NoteWhyThereIsNoSolution(text);
+  }
+}
+
+void TForm1::NoteWhyThereIsNoSolution(const QString& text) {
+  if (ListBox1->count() == 0) return;
+  QListWidgetItem* last = ListBox1->item(ListBox1->count() - 1);
+  if (last->text() != QString::fromUtf8(texts::kNoSolution)) return;
+  // A period longer than the solver takes (so D is no square and above 1):
+  // this "keine Lösung" only says that the solution was not computed.
+  const Integer d = StrToInt(text.toStdString());
+  const std::size_t period = ContinuedFractionTerms(d).size() - 1;
+  if (period < static_cast<std::size_t>(MaxTerms)) return;
+  const QString note = QString::fromStdString(PeriodTooLongNote(d, period));
+  last->setToolTip(note);
+  last->setData(Qt::AccessibleDescriptionRole, note);
 }
 
 void TForm1::ShowError(std::exception_ptr error) {
@@ -298,8 +383,17 @@ void TForm1::ShowError(std::exception_ptr error) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ListBox1 && event->type() == QEvent::FocusIn) listFocusFrame_->setWidget(ListBox1);
+  if (watched == ListBox1 && event->type() == QEvent::FocusOut) listFocusFrame_->setWidget(nullptr);
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
+  // Shift+F10 opens the context menu as the Menu key does, where the
+  // keyboard works: at the field's cursor, at the list's current line.
+  if ((watched == Edit1 || watched == ListBox1) && key->key() == Qt::Key_F10 &&
+      key->modifiers() == Qt::ShiftModifier) {
+    OpenContextMenuByKey(static_cast<QWidget*>(watched));
+    return true;
+  }
   // Once per press: held down, Return would start one run after the other.
   if (watched == Button1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     if (!key->isAutoRepeat()) Button1->click();
@@ -312,6 +406,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::OpenContextMenuByKey(QWidget* control) {
+  QPoint at = control->rect().center();
+  if (control == Edit1) {
+    at = Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  } else if (QListWidgetItem* current = ListBox1->currentItem()) {
+    at = ListBox1->viewport()->mapTo(ListBox1, ListBox1->visualItemRect(current).center());
+  }
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, control->mapToGlobal(at));
+  QApplication::sendEvent(control, &menu);
 }
 
 void TForm1::CopySelectedLines() {

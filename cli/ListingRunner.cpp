@@ -6,14 +6,13 @@
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
+#include "app/PeriodNote.h"
 #include "pell/ContinuedFraction.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/StrToInt.h"
 
 namespace {
-
-static_assert(MaxTerms - 1 == 7499, "kPeriodNoteAfter names the longest period the solver accepts");
 
 // Whether the listing's last line is "keine Lösung".
 bool EndsWithNoSolution(std::string_view listing) {
@@ -32,12 +31,7 @@ std::optional<std::string> PeriodNote(const std::string& text, std::string_view 
   if (!HasSolution(d)) return std::nullopt;
   const std::size_t period = ContinuedFractionTerms(d).size() - 1;
   if (period < static_cast<std::size_t>(MaxTerms)) return std::nullopt;
-  std::string note = cli_texts::kPeriodNoteBefore;
-  note += std::to_string(d);
-  note += cli_texts::kPeriodNoteMiddle;
-  note += std::to_string(period);
-  note += cli_texts::kPeriodNoteAfter;
-  return note;
+  return cli_texts::kNotePrefix + PeriodTooLongNote(d, period) + '\n';
 }
 
 }  // namespace

@@ -47,13 +47,9 @@ inline constexpr char kFileTooLarge[] = "Die Datei ist zu groß";
 // Any other error: "Systemfehler 11 (Resource temporarily unavailable)".
 inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
 
-// After a run whose "keine Lösung" only means that the solver stopped:
-// "pell: D = 2147483647: Die Periode hat 13004 Glieder, ...".
-inline constexpr char kPeriodNoteBefore[] = "pell: D = ";
-inline constexpr char kPeriodNoteMiddle[] = ": Die Periode hat ";
-inline constexpr char kPeriodNoteAfter[] =
-    " Glieder, mehr als die 7499, die der Löser verarbeitet; "
-    "die Lösung wurde nicht berechnet.\n";
+// Before a note on standard error, such as the one after a run whose "keine
+// Lösung" only means that the solver stopped.
+inline constexpr char kNotePrefix[] = "pell: ";
 
 }  // namespace cli_texts
 

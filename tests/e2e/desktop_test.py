@@ -129,11 +129,11 @@ def pump_events(seconds):
         time.sleep(0.01)
 
 
-def open_context_menu(accessible):
-    """Right-clicks the middle of accessible; returns the menu's entries as a
-    screen reader reads them, each with whether it is enabled, and closes
-    the menu with Escape. Qt shows a popup menu to the bus only through the
-    event that it is showing."""
+def open_context_menu(accessible, open_menu=None):
+    """Right-clicks the middle of accessible, or calls open_menu(); returns
+    the menu's entries as a screen reader reads them, each with whether it is
+    enabled, and closes the menu with Escape. Qt shows a popup menu to the bus
+    only through the event that it is showing."""
     menus = []
 
     def on_showing(event):
@@ -143,8 +143,11 @@ def open_context_menu(accessible):
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
     try:
-        x, y = centre(accessible)
-        Atspi.generate_mouse_event(x, y, "b3c")
+        if open_menu is None:
+            x, y = centre(accessible)
+            Atspi.generate_mouse_event(x, y, "b3c")
+        else:
+            open_menu()
         deadline = time.monotonic() + TIMEOUT_SECONDS
         while not menus and time.monotonic() < deadline:
             pump_events(POLL_SECONDS)
@@ -173,7 +176,6 @@ class Window:
         self.list = wait_for(lambda: find(self.frame, Atspi.Role.LIST, LIST_NAME), "ListBox1")
 
     def main_window(self):
-        # Qt shows a top-level QWidget as a filler, a QMainWindow as a frame.
         self.application.clear_cache()
         for child in children(self.application):
             if child is not None and child.get_role() != Atspi.Role.ALERT:
@@ -367,6 +369,8 @@ def check_long_input_box(window, pell, screenshot):
 
 
 def drive(window, pid, pell, screenshot):
+    check(window.frame.get_role() == Atspi.Role.FRAME,
+          "the window is announced as a frame (read %r)" % window.frame.get_role_name())
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
     check(list_lines(window.list) == [], "the list starts empty")
@@ -397,8 +401,10 @@ def drive(window, pid, pell, screenshot):
                 "Ungültige Gleitkommaoperation.")
 
 
-def main():
-    program, pell, screenshot = sys.argv[1:4]
+def run_window(program, drive_window, extra_environment=None):
+    """Starts the window program on the accessibility bus, finds its window
+    and calls drive_window(window, pid); ends the program afterwards. Returns
+    the exit status of the test."""
     Atspi.init()
     # The accessibility bus starts on demand; ask for it before the program.
     subprocess.run(
@@ -406,7 +412,8 @@ def main():
          "org.a11y.Bus.GetAddress"],
         check=True, stdout=subprocess.DEVNULL,
     )
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       **(extra_environment or {}))
     process = subprocess.Popen([program], env=environment)
     try:
         application = wait_for(lambda: application_of(process.pid), "the program on the bus")
@@ -415,7 +422,7 @@ def main():
         except AssertionError:
             dump(application)
             raise
-        drive(window, process.pid, pell, screenshot)
+        drive_window(window, process.pid)
     except AssertionError as error:
         check(False, str(error))
     finally:
@@ -430,6 +437,11 @@ def main():
         return 1
     print("all checks passed")
     return 0
+
+
+def main():
+    program, pell, screenshot = sys.argv[1:4]
+    return run_window(program, lambda window, pid: drive(window, pid, pell, screenshot))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The window program under a real X server (Xvfb), driven from outside over
-# the accessibility bus. Needs no display of its own.
-# Usage: desktop_test.sh WINDOW_PROGRAM PELL_PROGRAM SCREENSHOT
+# A desktop test (a Python script beside this one) under a real X server
+# (Xvfb) of the given screen size, in a private D-Bus session for the
+# accessibility bus. Needs no display of its own.
+# Usage: desktop_test.sh SCREEN SCRIPT ARGUMENT...   (SCREEN as 1280x800x24)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+screen=$1
+script=$2
+shift 2
 
 # A private runtime folder: Qt wants one, and the test leaves nothing behind.
 runtime=$(mktemp -d)
@@ -13,5 +17,5 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset WAYLAND_DISPLAY
 
-"$here/../support/with-xvfb" \
-  dbus-run-session -- /usr/bin/python3 "$here/desktop_test.py" "$@"
+XVFB_SCREEN=$screen "$here/../support/with-xvfb" \
+  dbus-run-session -- /usr/bin/python3 "$here/$script" "$@"

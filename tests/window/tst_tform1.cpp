@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
@@ -93,10 +95,11 @@ bool DrawnInFull(const QMessageBox* box, const QLabel* label) {
          box->screen()->availableGeometry().contains(box->frameGeometry());
 }
 
-// Opens target's context menu as a right click in its middle does, reads
-// the menu's entries, clicks the entry named pick if there is one, and
-// closes the menu. Menus that block (exec) and menus that pop up alike.
-std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick = QString()) {
+// Opens a context menu with open(), reads the menu's entries, clicks the
+// entry named pick if there is one, and closes the menu. Menus that block
+// (exec) and menus that pop up alike.
+template <typename TOpen>
+std::optional<TMenuReading> ReadContextMenu(TOpen open, const QString& pick = QString()) {
   std::optional<TMenuReading> reading;
   QTimer watcher;
   watcher.setInterval(20);
@@ -118,13 +121,62 @@ std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick
     if (menu->isVisible()) menu->close();
   });
   watcher.start();
-  const QPoint middle = target->rect().center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, middle, target->mapToGlobal(middle));
-  QApplication::sendEvent(target, &event);
+  open();
   if (!QTest::qWaitFor([&] { return reading && QApplication::activePopupWidget() == nullptr; })) {
     return std::nullopt;
   }
   return reading;
+}
+
+// Opens target's context menu as a right click in its middle does.
+std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick = QString()) {
+  return ReadContextMenu(
+      [target] {
+        const QPoint middle = target->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, middle, target->mapToGlobal(middle));
+        QApplication::sendEvent(target, &event);
+      },
+      pick);
+}
+
+// The contrast of two colours as the ratio of their relative luminances,
+// each plus 0.05; normal text needs 4.5 to be read.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& colour) {
+    const auto linear = [](double c) {
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark colour scheme as a desktop sets it: dark window, view and button,
+// light text.
+QPalette DarkScheme() {
+  const QColor window(49, 54, 59);
+  const QColor view(35, 38, 41);
+  const QColor text(239, 240, 241);
+  QPalette dark(text, window);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, view);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+  dark.setColor(QPalette::HighlightedText, text);
+  return dark;
+}
+
+// The accessible object of the list's last line.
+QAccessibleInterface* LastLineForScreenReader(QListWidget* list) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+  if (accessible == nullptr || accessible->childCount() == 0) return nullptr;
+  return accessible->child(accessible->childCount() - 1);
 }
 
 // The row at the top of the list's view.
@@ -197,6 +249,18 @@ class TForm1Test : public QObject {
   void ListMenuOffersWhatTheListShows();
   void ListMenuCopiesXAndYAsOneNumber_data();
   void ListMenuCopiesXAndYAsOneNumber();
+  void DarkSchemeKeepsEveryTextReadable_data();
+  void DarkSchemeKeepsEveryTextReadable();
+  void PasteKeepsTheFirstLine_data();
+  void PasteKeepsTheFirstLine();
+  void DefaultTextIsSelectedAtShow();
+  void NoSolutionLineSaysWhy_data();
+  void NoSolutionLineSaysWhy();
+  void ShiftF10OpensTheContextMenu_data();
+  void ShiftF10OpensTheContextMenu();
+  void TabIntoTheListShowsTheFocus_data();
+  void TabIntoTheListShowsTheFocus();
+  void ScreenReaderAnnouncesAWindow();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -659,6 +723,172 @@ void TForm1Test::ListMenuCopiesXAndYAsOneNumber() {
   const mpz_class solutionX(copiedX.toStdString());
   const mpz_class solutionY(copiedY.toStdString());
   QVERIFY(solutionX * solutionX - d * solutionY * solutionY == 1);
+}
+
+void TForm1Test::DarkSchemeKeepsEveryTextReadable_data() {
+  QTest::addColumn<bool>("switchedWhileOpen");
+  QTest::newRow("dark scheme at start") << false;
+  QTest::newRow("switched to dark while open") << true;
+}
+
+void TForm1Test::DarkSchemeKeepsEveryTextReadable() {
+  QFETCH(bool, switchedWhileOpen);
+  const QPalette light = QApplication::palette();
+  // The light scheme keeps the white form.
+  QCOMPARE(form_->palette().color(QPalette::Window), QColor(Qt::white));
+  if (!switchedWhileOpen) form_.reset();
+  QApplication::setPalette(DarkScheme());
+  if (!switchedWhileOpen) init();
+  // The desktop's change reaches an open window as a posted event.
+  QTRY_VERIFY(form_->palette().color(QPalette::Window) != QColor(Qt::white));
+  const QColor background = form_->palette().color(QPalette::Window);
+  const QColor label = form_->Label1->palette().color(QPalette::WindowText);
+  const QColor painted = form_->grab().toImage().pixelColor(4, 4);
+  QApplication::setPalette(light);
+
+  QVERIFY2(background.lightnessF() < 0.5, qPrintable(background.name()));
+  QCOMPARE(painted, background);
+  QVERIFY2(ContrastRatio(label, background) >= 4.5,
+           qPrintable(label.name() + " on " + background.name()));
+  // Back to the light scheme, back to white.
+  QTRY_COMPARE(form_->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void TForm1Test::PasteKeepsTheFirstLine_data() {
+  QTest::addColumn<QString>("copied");
+  QTest::addColumn<QString>("how");
+  for (const QString how : {"Ctrl+V", "Shift+Insert", "Einfügen", "middle button"}) {
+    QTest::addRow("61 LF, %s", qPrintable(how)) << "61\n" << how;
+    QTest::addRow("61 CR LF, %s", qPrintable(how)) << "61\r\n" << how;
+    QTest::addRow("61 LF abc, %s", qPrintable(how)) << "61\nabc" << how;
+  }
+  QTest::newRow("61 without a line break, Ctrl+V") << "61"
+                                                   << "Ctrl+V";
+}
+
+void TForm1Test::PasteKeepsTheFirstLine() {
+  QFETCH(QString, copied);
+  QFETCH(QString, how);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QLineEdit* edit = form_->Edit1;
+  edit->setFocus();
+  edit->selectAll();
+  if (how == "middle button") {
+    if (!clipboard->supportsSelection()) QSKIP("this platform has no selection to paste");
+    clipboard->setText(copied, QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), copied);
+    edit->clear();
+    QTest::mouseClick(edit, Qt::MiddleButton);
+  } else {
+    clipboard->setText(copied);
+    QTRY_COMPARE(clipboard->text(), copied);
+    if (how == "Ctrl+V") QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    if (how == "Shift+Insert") QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    if (how == "Einfügen") QVERIFY(OpenContextMenu(edit, "Einf&ügen\tStrg+V"));
+  }
+  QCOMPARE(edit->text(), "61");
+  QVERIFY(!ClickButton1());
+  QCOMPARE(Lines(form_->ListBox1), Run61WithHeader("D = 61"));
+}
+
+void TForm1Test::DefaultTextIsSelectedAtShow() {
+  QCOMPARE(form_->Edit1->selectedText(), "1018879");
+  QTest::keyClicks(form_->Edit1, "61");
+  QCOMPARE(form_->Edit1->text(), "61");
+}
+
+void TForm1Test::NoSolutionLineSaysWhy_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("note");
+  QTest::newRow("2147483647, period 13004")
+      << "2147483647"
+      << "D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
+         "verarbeitet; die Lösung wurde nicht berechnet.";
+  QTest::newRow("hex $7FFFFFFF")
+      << "$7FFFFFFF"
+      << "D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
+         "verarbeitet; die Lösung wurde nicht berechnet.";
+  QTest::newRow("6938779, period 7514")
+      << "6938779"
+      << "D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der Löser "
+         "verarbeitet; die Lösung wurde nicht berechnet.";
+  QTest::newRow("16, a square") << "16" << QString();
+  QTest::newRow("1") << "1" << QString();
+  QTest::newRow("61, solved") << "61" << QString();
+}
+
+void TForm1Test::NoSolutionLineSaysWhy() {
+  QFETCH(QString, text);
+  QFETCH(QString, note);
+  TypeText(form_->Edit1, text);
+  QVERIFY(!ClickButton1());
+  QCOMPARE(Lines(form_->ListBox1), HeadlessLines(text));
+  QListWidget* list = form_->ListBox1;
+  QAccessibleInterface* lastLine = LastLineForScreenReader(list);
+  QVERIFY(lastLine);
+  QCOMPARE(lastLine->text(QAccessible::Name), list->item(list->count() - 1)->text());
+  QCOMPARE(lastLine->text(QAccessible::Description), note);
+  QCOMPARE(list->item(list->count() - 1)->toolTip(), note);
+  // No other line carries the note.
+  for (int row = 0; row + 1 < list->count(); ++row) QCOMPARE(list->item(row)->toolTip(), "");
+}
+
+void TForm1Test::ShiftF10OpensTheContextMenu_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("firstEntry");
+  QTest::newRow("Edit1") << "Edit1"
+                         << "&Rückgängig\tStrg+Z";
+  QTest::newRow("ListBox1") << "ListBox1"
+                            << "&Kopieren\tStrg+C";
+}
+
+void TForm1Test::ShiftF10OpensTheContextMenu() {
+  QFETCH(QString, control);
+  QFETCH(QString, firstEntry);
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QWidget* target = form_->findChild<QWidget*>(control);
+  target->setFocus();
+  const std::optional<TMenuReading> menu =
+      ReadContextMenu([target] { QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier); });
+  QVERIFY(menu);
+  QVERIFY(!menu->texts.isEmpty());
+  QCOMPARE(menu->texts.front(), firstEntry);
+  // F10 alone opens nothing.
+  QVERIFY(!ReadContextMenu([target] { QTest::keyClick(target, Qt::Key_F10); }));
+}
+
+void TForm1Test::TabIntoTheListShowsTheFocus_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty list") << QString();
+  QTest::newRow("after a run of 61") << "61";
+}
+
+void TForm1Test::TabIntoTheListShowsTheFocus() {
+  QFETCH(QString, text);
+  if (!text.isEmpty()) {
+    TypeText(form_->Edit1, text);
+    QVERIFY(!ClickButton1());
+  }
+  QListWidget* list = form_->ListBox1;
+  form_->activateWindow();
+  if (!QTest::qWaitForWindowActive(form_.get(), 1000)) QSKIP("the window is not active");
+  form_->Edit1->setFocus();
+  QTRY_VERIFY(form_->Edit1->hasFocus());
+  const QImage unfocused = form_->grab(list->geometry().adjusted(-3, -3, 3, 3)).toImage();
+  QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+  QTRY_VERIFY(list->hasFocus());
+  const QImage focused = form_->grab(list->geometry().adjusted(-3, -3, 3, 3)).toImage();
+  QVERIFY2(focused != unfocused, "the list looks the same with and without the focus");
+}
+
+void TForm1Test::ScreenReaderAnnouncesAWindow() {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), "Pellsche Gleichung");
+  // Its controls stay its children.
+  QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(form_->Edit1)) >= 0, true);
 }
 
 QTEST_MAIN(TForm1Test)

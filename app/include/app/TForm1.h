@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAction;
+class QFocusFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,7 +28,8 @@ class TForm1 : public QWidget {
   // run fail in ways no input text provokes (exhausted memory).
   void SetRun(TRun run);
 
-  // The controls, in the order of the window description; owned by the window.
+  // The controls: the field for D, the list of the run's lines, the button
+  // that starts a run, the label before the field; owned by the window.
   QLineEdit* Edit1;
   QListWidget* ListBox1;
   QPushButton* Button1;
@@ -39,13 +41,17 @@ class TForm1 : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void UseSchemeColours();
   void CreateListMenu();
   void UpdateListMenu();
+  void OpenContextMenuByKey(QWidget* control);
   void CopySelectedLines();
   void CopyListedNumber(const char* label);
   void ShowError(std::exception_ptr error);
+  void NoteWhyThereIsNoSolution(const QString& text);
 
   TRun run_;
   // The list's context menu, with the keys people know for the first two.
@@ -53,6 +59,8 @@ class TForm1 : public QWidget {
   QAction* selectAllAction_;
   QAction* copyXAction_;
   QAction* copyYAction_;
+  // Drawn around the list while it has the focus.
+  QFocusFrame* listFocusFrame_;
   // Whether the list shows the solution of the last run.
   bool solutionListed_;
 };

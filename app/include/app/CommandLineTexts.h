@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// What the window program says on the terminal, word for word: its usage,
+// its version, a wrong call and a missing display.
+#pragma once
+
+namespace command_line_texts {
+
+inline constexpr char kUsage[] =
+    "Aufruf: pellsche-gleichung [Qt-Optionen]\n"
+    "       pellsche-gleichung -h | --help | --version\n"
+    "Öffnet das Fenster \"Pellsche Gleichung\": Kettenbruch von Wurzel(D) und\n"
+    "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1.\n"
+    "Für die Befehlszeile: pell --help.\n"
+    "\n"
+    "  -platform NAME    die Qt-Plattform (xcb, wayland, offscreen ...)\n"
+    "  -display ANZEIGE  der X-Server\n"
+    "  -h, --help        gibt diese Hilfe aus\n"
+    "  --version         gibt Namen und Version aus\n"
+    "\n"
+    "Rückgabewert: 0 nach dem Schließen des Fensters; 1 ohne Bildschirm;\n"
+    "2 bei falschem Aufruf.\n";
+
+// PELL_VERSION is the project's version, given by the build.
+inline constexpr char kVersion[] = "pellsche-gleichung (Pellsche Gleichung) " PELL_VERSION "\n";
+
+// "pellsche-gleichung: unbekannte Option '--xyz'", then the usage.
+inline constexpr char kUnknownOptionBefore[] = "pellsche-gleichung: unbekannte Option '";
+// "pellsche-gleichung: unerwartetes Argument '61'", then the usage.
+inline constexpr char kUnexpectedArgumentBefore[] = "pellsche-gleichung: unerwartetes Argument '";
+// After the option or the argument.
+inline constexpr char kUnknownOptionAfter[] = "'\n";
+
+inline constexpr char kNoDisplay[] =
+    "pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";
+
+}  // namespace command_line_texts

@@ -1,0 +1,303 @@
+# SPDX-License-Identifier: MIT
+"""The window program on the desktops people have, and its terminal answers.
+
+Modes:
+  dark PROGRAM PELL SCREENSHOT   under openbox with a dark KDE colour scheme:
+                                 the colours of the form and its label, the
+                                 clipboard and the keyboard through X
+  scaled PROGRAM                 under openbox at scale factor 2 on a screen
+                                 too short for the window: its title bar
+  command-line PROGRAM PELL      --help, --version, a wrong call, no display
+
+The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from desktop_test import (Atspi, Window, centre, check, failures, list_lines, open_context_menu,
+                          pell_run, run_window, take_screenshot, wait_for)
+
+TITLE = "Pellsche Gleichung"
+# The dark scheme's colours: window and button, view, text.
+DARK_WINDOW = (49, 54, 59)
+DARK_VIEW = (35, 38, 41)
+DARK_TEXT = (239, 240, 241)
+KDEGLOBALS = """[General]
+ColorScheme=BreezeDark
+
+[Colors:Window]
+BackgroundNormal={window}
+ForegroundNormal={text}
+
+[Colors:View]
+BackgroundNormal={view}
+ForegroundNormal={text}
+
+[Colors:Button]
+BackgroundNormal={window}
+ForegroundNormal={text}
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal={text}
+"""
+
+
+def rgb(colour):
+    return ",".join(str(channel) for channel in colour)
+
+
+def luminance(colour):
+    def linear(channel):
+        channel /= 255.0
+        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+    red, green, blue = colour
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue)
+
+
+def contrast(a, b):
+    lighter, darker = max(luminance(a), luminance(b)), min(luminance(a), luminance(b))
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def pixels(path, x, y, width, height):
+    """The colours of a rectangle of the image, as (red, green, blue) tuples."""
+    text = subprocess.run(
+        ["convert", path, "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+         "-depth", "8", "txt:-"],
+        capture_output=True, check=True, text=True).stdout
+    colours = []
+    for line in text.splitlines()[1:]:
+        values = line.split("(")[1].split(")")[0].split(",")
+        colours.append(tuple(int(float(value)) for value in values[:3]))
+    return colours
+
+
+def start_openbox():
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return manager
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, check=True,
+                          text=True).stdout
+
+
+def click(accessible, button="1"):
+    x, y = centre(accessible)
+    xdotool("mousemove", str(x), str(y), "click", button)
+
+
+def copy_to_clipboard(text):
+    # xclip stays running as the clipboard's owner: never wait on its pipes.
+    with subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) as xclip:
+        xclip.stdin.write(text.encode("utf-8"))
+        xclip.stdin.close()
+        xclip.wait(timeout=10)
+
+
+def check_dark_colours(window, screenshot):
+    window.screenshot(screenshot)
+    background = pixels(screenshot, 4, 4, 1, 1)[0]
+    check(luminance(background) < 0.2,
+          "the dark scheme's form is dark (read %r)" % (background,))
+    label = pixels(screenshot, 24, 20, 26, 14)
+    brightest = max(label, key=luminance)
+    check(contrast(brightest, background) >= 4.5,
+          "the label \"D = \" reads on the form: %r on %r, contrast %.1f"
+          % (brightest, background, contrast(brightest, background)))
+    view = pixels(screenshot, 250, 400, 1, 1)[0]
+    check(luminance(view) < 0.2, "the list is dark too (read %r)" % (view,))
+
+
+def check_paste_through_x(window, pell):
+    expected, _ = pell_run(pell, "61")
+    copy_to_clipboard("61\n")
+    click(window.edit)
+    xdotool("key", "ctrl+a", "ctrl+v")
+    wait_for(lambda: window.text() == "61", "Edit1 to hold 61 after pasting 61 with its line break")
+    check(window.text() == "61", "pasting \"61\\n\" leaves 61 in Edit1")
+    window.press()
+    window.wait_for_lines(expected, "D = 61 pasted: every line as pell prints it")
+
+
+def check_shift_f10(window):
+    click(window.list)
+    entries = open_context_menu(window.list, lambda: xdotool("key", "shift+F10"))
+    check([name for name, _ in entries][:2] == ["Kopieren\tStrg+C", "Alles auswählen\tStrg+A"],
+          "Shift+F10 opens the list's menu (read %r)" % entries)
+    click(window.edit)
+    entries = open_context_menu(window.edit, lambda: xdotool("key", "shift+F10"))
+    check([name.split("\t")[0] for name, _ in entries][:1] == ["Rückgängig"],
+          "Shift+F10 opens the field's menu (read %r)" % entries)
+
+
+def dark(program, pell, screenshot):
+    manager = start_openbox()
+    try:
+        with tempfile.TemporaryDirectory() as config:
+            with open(os.path.join(config, "kdeglobals"), "w") as kdeglobals:
+                kdeglobals.write(KDEGLOBALS.format(window=rgb(DARK_WINDOW), view=rgb(DARK_VIEW),
+                                                   text=rgb(DARK_TEXT)))
+            scheme = {"QT_QPA_PLATFORMTHEME": "kde", "KDE_SESSION_VERSION": "5",
+                      "XDG_CURRENT_DESKTOP": "KDE", "XDG_CONFIG_HOME": config}
+
+            def drive(window, _pid):
+                check(window.frame.get_role() == Atspi.Role.FRAME, "the window is a frame")
+                check_paste_through_x(window, pell)
+                check_shift_f10(window)
+                check_dark_colours(window, screenshot)
+
+            return run_window(program, drive, scheme)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def xwininfo(*arguments):
+    """What xwininfo says of a window, as a dictionary of its "name: value" lines."""
+    text = subprocess.run(["xwininfo", *arguments], capture_output=True, check=True,
+                          text=True).stdout
+    fields = {}
+    for line in text.splitlines():
+        name, _, value = line.strip().partition(":")
+        fields[name] = value.strip()
+    return fields
+
+
+def frame_and_client():
+    """The top-left corners and heights (in screen pixels) of the window
+    manager's frame and of the window in it. The window is the largest one
+    named after the title (Qt also names a hidden 1x1 window so); the frame
+    is its ancestor just below the root window."""
+    clients = []
+    for window_id in xdotool("search", "--name", TITLE).split():
+        fields = dict(line.split("=") for line in
+                      xdotool("getwindowgeometry", "--shell", window_id).split())
+        clients.append((int(fields["WIDTH"]) * int(fields["HEIGHT"]), window_id))
+    client = max(clients)[1]
+    frame = client
+    while True:
+        tree = xwininfo("-tree", "-id", frame)
+        parent = tree["Parent window id"].split()[0]
+        if parent == tree["Root window id"].split()[0]:
+            break
+        frame = parent
+
+    def corner_and_height(window_id):
+        fields = xwininfo("-id", window_id)
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Height"]))
+
+    return corner_and_height(frame), corner_and_height(client)
+
+
+def requested_location():
+    """Where the program asked the window manager to put its window."""
+    hints = subprocess.run(["xprop", "-name", TITLE, "WM_NORMAL_HINTS"], capture_output=True,
+                           check=True, text=True).stdout
+    for line in hints.splitlines():
+        if "specified location:" in line:
+            x, y = line.split(":")[1].split(",")
+            return int(x), int(y)
+    return None
+
+
+def scaled(program):
+    manager = start_openbox()
+    try:
+        def drive(_window, _pid):
+            location = requested_location()
+            check(location is not None and location[0] >= 0 and location[1] >= 0,
+                  "the window asks for a top-left corner on the screen (%r)" % (location,))
+            # The window manager reparents the window once it maps it.
+            frame, client = wait_for(
+                lambda: (lambda pair: pair if pair[0][1] < pair[1][1] else None)(
+                    frame_and_client()), "the window manager's frame")
+            check(client[2] > 1000, "at scale 2 the window is taller than the screen (%d px)"
+                  % client[2])
+            check(frame[0] >= 0 and frame[1] >= 0,
+                  "the frame's top-left corner is on the screen (%d, %d)" % frame[:2])
+            check(frame[1] < client[1] < 100,
+                  "the title bar is on the screen: frame top %d, window top %d"
+                  % (frame[1], client[1]))
+
+        return run_window(program, drive, {"QT_SCALE_FACTOR": "2"})
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def answer(program, arguments, environment):
+    result = subprocess.run([program, *arguments], capture_output=True, check=False, text=True,
+                            env=environment, timeout=30)
+    return result.returncode, result.stdout, result.stderr
+
+
+def command_line(program, pell):
+    without_display = {name: value for name, value in os.environ.items()
+                       if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    status, out, err = answer(program, ["--help"], without_display)
+    check(status == 0 and out.startswith("Aufruf: pellsche-gleichung [Qt-Optionen]\n")
+          and err == "", "--help: the usage on standard output, status 0 (status %d)" % status)
+    usage = out
+    status, out, err = answer(program, ["-h"], without_display)
+    check(status == 0 and out == usage and err == "", "-h: the usage, status 0")
+    version = subprocess.run([pell, "--version"], capture_output=True, check=True,
+                             text=True).stdout.split(" ")[-1]
+    status, out, err = answer(program, ["--version"], without_display)
+    check(status == 0 and out == "pellsche-gleichung (Pellsche Gleichung) " + version
+          and err == "", "--version: %r, status %d (pell's version %r)" % (out, status, version))
+    for wrong, complaint in ((["--xyz"], "unbekannte Option '--xyz'"),
+                             (["-platform"], "unbekannte Option '-platform'"),
+                             (["61"], "unerwartetes Argument '61'"),
+                             (["-style", "fusion", "61"], "unerwartetes Argument '61'")):
+        status, out, err = answer(program, wrong, without_display)
+        check(status == 2 and out == "" and
+              err == "pellsche-gleichung: %s\n%s" % (complaint, usage),
+              "%s: the usage on standard error, status 2 (status %d, %r)"
+              % (" ".join(wrong), status, err[:60]))
+    no_display = ("pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist "
+                  "gesetzt.\n")
+    for variables in ({}, {"DISPLAY": "", "WAYLAND_DISPLAY": ""}):
+        status, out, err = answer(program, [], dict(without_display, **variables))
+        check(status == 1 and out == "" and err == no_display,
+              "no display %r: says so in German, status 1 (status %d, %r)"
+              % (variables, status, err[:80]))
+    status, out, err = answer(program, ["-platform", "xcb"], without_display)
+    check(status == 1 and err == no_display, "-platform xcb without a display: status 1")
+    # A platform without a screen needs no display: the window opens there.
+    runtime = tempfile.mkdtemp()
+    os.chmod(runtime, 0o700)
+    window = subprocess.Popen([program, "-platform", "offscreen"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL,
+                              env=dict(without_display, XDG_RUNTIME_DIR=runtime))
+    time.sleep(2)
+    check(window.poll() is None, "-platform offscreen without a display: the window runs")
+    window.terminate()
+    window.wait()
+    os.rmdir(runtime)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+def main():
+    mode, arguments = sys.argv[1], sys.argv[2:]
+    if mode == "dark":
+        return dark(*arguments)
+    if mode == "scaled":
+        return scaled(*arguments)
+    return command_line(*arguments)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
