@@ -20,7 +20,7 @@ class TBatch {
       ReportWriteFailure(error);
       return false;
     }
-    WriteStandardError(report_.err);
+    WriteMessage(report_.err);
     if (report_.failed) anyFailed_ = true;
     return true;
   }
