@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
@@ -39,6 +40,20 @@ std::optional<std::string> PeriodNote(const std::string& text, std::string_view 
   return note;
 }
 
+// A window over a text held by the batch. The run copies its input text
+// each time it reads it; a copy more for the window would make a very long
+// rejected line take one more length of memory.
+class TBorrowedTextWindow : public TCalculationWindow {
+ public:
+  TBorrowedTextWindow(const std::string& input, TStrings& items) : input_(input), items_(items) {}
+  std::string InputText() override { return input_; }
+  TStrings& Items() override { return items_; }
+
+ private:
+  const std::string& input_;
+  TStrings& items_;
+};
+
 }  // namespace
 
 void TListingText::Add(const std::string& line) {
@@ -48,14 +63,15 @@ void TListingText::Add(const std::string& line) {
 }
 
 void TListingRunner::Run(const std::string& text, RunReport& report) {
-  TTextWindow window(text, listing_);
-  const std::optional<std::string> error = RunCalculationShowingError(window);
+  TBorrowedTextWindow window(text, listing_);
+  std::optional<std::string> error = RunCalculationShowingError(window);
   report.out = listing_.Text();
   if (!report.out.empty()) listing_.SetSeparated(true);
   report.failed = error.has_value();
   report.err.clear();
   if (error) {
-    report.err = *error;
+    // Moved, not copied: the message holds the whole text, however long.
+    report.err = std::move(*error);
     report.err += '\n';
   } else if (const std::optional<std::string> note = PeriodNote(text, report.out)) {
     report.err = *note;
