@@ -155,11 +155,20 @@ class RegionPool {
       region->used = kHeaderBytes;  // empty again: refill it from the start
       return;
     }
-    if (free_.size() < kRetainedRegions) {
-      free_.push_back(region);
-    } else {
-      Unmap(region);
+    if (free_.size() == kRetainedRegions) {
+      // The largest free regions stay: a small one is of little use to a
+      // large run, which would map and fault in a large one again.
+      const auto smallest =
+          std::min_element(free_.begin(), free_.end(),
+                           [](const Region* a, const Region* b) { return a->size < b->size; });
+      if ((*smallest)->size >= region->size) {
+        Unmap(region);
+        return;
+      }
+      Unmap(*smallest);
+      free_.erase(smallest);
     }
+    free_.push_back(region);
   }
 
   // No array is left in any region, so no calculation is running. The
