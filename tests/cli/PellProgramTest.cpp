@@ -268,6 +268,13 @@ std::vector<ProgramCase> ProgramCases() {
        .exitCode = 1,
        .out = kRun61,
        .err = "Zu wenig Arbeitsspeicher.\n"},
+      // The JSON object of that line holds it twice and does not fit.
+      {.name = "HugeLineJsonUnderLimit",
+       .call = {.arguments = {"--json", "-"}, .input = "61\n", .addressSpaceKiB = kTightLimitKiB},
+       .hugeLineFirst = true,
+       .exitCode = 1,
+       .out = kJson61,
+       .err = "Zu wenig Arbeitsspeicher.\n"},
       // A small run maps little address space.
       {.name = "SmallRunUnderLimit",
        .call = {.arguments = {"2"}, .addressSpaceKiB = 70000},
