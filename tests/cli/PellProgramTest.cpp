@@ -275,9 +275,10 @@ std::vector<ProgramCase> ProgramCases() {
        .exitCode = 1,
        .out = kJson61,
        .err = "Zu wenig Arbeitsspeicher.\n"},
-      // A small run maps little address space.
+      // A small run maps little address space: with the program and its
+      // libraries some 20 MB are enough.
       {.name = "SmallRunUnderLimit",
-       .call = {.arguments = {"2"}, .addressSpaceKiB = 70000},
+       .call = {.arguments = {"2"}, .addressSpaceKiB = 20000},
        .out = kRun2},
 
       // On a terminal the control characters of an input text are escaped;
