@@ -32,8 +32,9 @@ class TBatch {
     } catch (const std::bad_alloc&) {
       // The run's own failures end in its report; this is memory that ran
       // out for its text, its message or its JSON. Nothing of it is written,
-      // and the batch goes on as after any failed run.
-      WriteMessage(outOfMemory_);
+      // and the batch goes on as after any failed run. The text carries no
+      // input, so it goes out as it stands, without a copy.
+      WriteStandardError(outOfMemory_);
       anyFailed_ = true;
       return true;
     }
