@@ -3,7 +3,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -34,17 +37,23 @@ void Release(Int64* elements, std::size_t) noexcept {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// Regions are aligned to their own size, so an array finds its region by masking.
-constexpr std::size_t kRegionBytes = std::size_t{32} << 20;
+// The first region is small, so that a small run under a tight limit on the
+// address space gets by; each new one is twice the size of the one before,
+// up to kLargestRegionBytes, so that a large run still maps few regions.
+// Even the first is a whole huge page: in 4 KiB pages its faults alone
+// would cost a small run a fifth of its time.
+constexpr std::size_t kFirstRegionBytes = kHugePage;
+constexpr std::size_t kLargestRegionBytes = std::size_t{32} << 20;
 // Arrays of more than this get a mapping of their own.
-constexpr std::size_t kLargeBytes = kRegionBytes / 4;
-// Free regions kept mapped while a calculation still holds arrays (128 MiB,
-// all that most D need). The rest go back to the system at once, and these
-// too once the last array is released: an idle window must hold little more
-// than at start, and pages given back are soon handed out again.
+constexpr std::size_t kLargeBytes = kLargestRegionBytes / 4;
+// Free regions kept mapped while a calculation still holds arrays (up to
+// 128 MiB, all that most D need). The rest go back to the system at once,
+// and these too once the last array is released: an idle window must hold
+// little more than at start, and pages given back are soon handed out again.
 constexpr std::size_t kRetainedRegions = 4;
 
 struct Region {
+  std::size_t size;  // bytes mapped, header included
   std::size_t used;  // bytes handed out from the start, header included
   std::size_t live;  // arrays not yet released
 };
@@ -70,10 +79,16 @@ void* MapAligned(std::size_t bytes, std::size_t alignment) {
   return region;
 }
 
+bool Holds(const Region* region, const void* block) {
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  const auto start = reinterpret_cast<std::uintptr_t>(region);
+  return address >= start && address < start + region->size;
+}
+
 class RegionPool {
  public:
   void* Allocate(std::size_t bytes) {
-    if (current_ == nullptr || kRegionBytes - current_->used < bytes) current_ = NewRegion();
+    if (current_ == nullptr || current_->size - current_->used < bytes) current_ = NewRegion(bytes);
     void* block = reinterpret_cast<char*>(current_) + current_->used;
     current_->used += bytes;
     ++current_->live;
@@ -82,26 +97,57 @@ class RegionPool {
   }
 
   void Release(void* block) noexcept {
-    auto* region = reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(block) &
-                                             ~(std::uintptr_t{kRegionBytes} - 1));
+    Region* region = Holds(current_, block) ? current_ : Find(block);
     --live_;
     if (--region->live == 0) Recycle(region);
     if (live_ == 0) ReleaseFreeRegions();
   }
 
  private:
-  Region* NewRegion() {
+  // The region that holds the block: the last one that starts at or below it.
+  Region* Find(const void* block) const noexcept {
+    const auto after = std::upper_bound(mapped_.begin(), mapped_.end(), block,
+                                        [](const void* address, const Region* region) {
+                                          return std::less<const void*>()(address, region);
+                                        });
+    return *(after - 1);
+  }
+
+  // A region with room for bytes: a free one when one is large enough, or a new one.
+  Region* NewRegion(std::size_t bytes) {
     if (free_.capacity() < kRetainedRegions) free_.reserve(kRetainedRegions);
-    Region* region;
-    if (!free_.empty()) {
-      region = free_.back();
-      free_.pop_back();
-    } else {
-      region = static_cast<Region*>(MapAligned(kRegionBytes, kRegionBytes));
-    }
+    const std::size_t needed = bytes + kHeaderBytes;
+    Region* region = TakeFree(needed);
+    if (region == nullptr) region = MapRegion(needed);
     region->used = kHeaderBytes;
     region->live = 0;
     return region;
+  }
+
+  Region* TakeFree(std::size_t needed) noexcept {
+    for (auto it = free_.rbegin(); it != free_.rend(); ++it) {
+      Region* region = *it;
+      if (region->size < needed) continue;
+      free_.erase(std::next(it).base());
+      return region;
+    }
+    return nullptr;
+  }
+
+  Region* MapRegion(std::size_t needed) {
+    std::size_t size = nextBytes_;
+    while (size < needed) size *= 2;
+    mapped_.reserve(mapped_.size() + 1);  // so that inserting below cannot fail
+    auto* region = static_cast<Region*>(MapAligned(size, kHugePage));
+    region->size = size;
+    mapped_.insert(std::upper_bound(mapped_.begin(), mapped_.end(), region, std::less<>()), region);
+    nextBytes_ = std::min(size * 2, kLargestRegionBytes);
+    return region;
+  }
+
+  void Unmap(Region* region) noexcept {
+    mapped_.erase(std::lower_bound(mapped_.begin(), mapped_.end(), region, std::less<>()));
+    munmap(region, region->size);
   }
 
   void Recycle(Region* region) noexcept {
@@ -109,23 +155,35 @@ class RegionPool {
       region->used = kHeaderBytes;  // empty again: refill it from the start
       return;
     }
-    if (free_.size() < kRetainedRegions) {
-      free_.push_back(region);
-    } else {
-      munmap(region, kRegionBytes);
+    if (free_.size() == kRetainedRegions) {
+      // The largest free regions stay: a small one is of little use to a
+      // large run, which would map and fault in a large one again.
+      const auto smallest =
+          std::min_element(free_.begin(), free_.end(),
+                           [](const Region* a, const Region* b) { return a->size < b->size; });
+      if ((*smallest)->size >= region->size) {
+        Unmap(region);
+        return;
+      }
+      Unmap(*smallest);
+      free_.erase(smallest);
     }
+    free_.push_back(region);
   }
 
   // No array is left in any region, so no calculation is running. The
   // current region stays for the small arrays that come and go between
   // calculations; the free ones go back.
   void ReleaseFreeRegions() noexcept {
-    for (Region* region : free_) munmap(region, kRegionBytes);
+    for (Region* region : free_) Unmap(region);
     free_.clear();
   }
 
   Region* current_ = nullptr;
   std::vector<Region*> free_;
+  // Every mapped region, current and free ones included, by address.
+  std::vector<Region*> mapped_;
+  std::size_t nextBytes_ = kFirstRegionBytes;
   std::size_t live_ = 0;  // arrays not yet released, in every region
 };
 

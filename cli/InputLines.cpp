@@ -1,23 +1,58 @@
 // SPDX-License-Identifier: MIT
 #include "InputLines.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <unistd.h>
 
-TInputLines::~TInputLines() {
-  std::free(buffer_);
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+const std::string* TInputLines::Next() {
+  if (ended_) return nullptr;
+  line_.clear();
+  try {
+    while (!TakeFromChunk()) {
+      if (Fill()) continue;
+      ended_ = true;
+      // A last line without a line break is a line; an empty rest is the end.
+      if (error_ != 0 || line_.empty()) return nullptr;
+      return &line_;
+    }
+  } catch (const std::bad_alloc&) {
+    ended_ = true;
+    error_ = ENOMEM;
+    line_ = std::string();
+    return nullptr;
+  }
+  return &line_;
 }
 
-std::optional<std::string_view> TInputLines::Next() {
-  // getline keeps a line's NUL bytes and tells its length; it grows the buffer with realloc.
-  errno = 0;
-  const ssize_t length = getline(&buffer_, &capacity_, stdin);
-  if (length < 0) {
-    if (std::ferror(stdin)) error_ = errno != 0 ? errno : EIO;
-    return std::nullopt;
+bool TInputLines::TakeFromChunk() {
+  const char* start = chunk_.data() + chunkStart_;
+  const std::size_t available = chunkEnd_ - chunkStart_;
+  const auto* lineBreak = static_cast<const char*>(std::memchr(start, '\n', available));
+  const std::size_t taken = lineBreak != nullptr ? lineBreak - start : available;
+  line_.append(start, taken);
+  if (lineBreak == nullptr) {
+    chunkStart_ = chunkEnd_;
+    return false;
   }
-  std::string_view line(buffer_, static_cast<std::size_t>(length));
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  return line;
+  chunkStart_ += taken + 1;
+  return true;
+}
+
+bool TInputLines::Fill() {
+  chunkStart_ = 0;
+  chunkEnd_ = 0;
+  for (;;) {
+    const ssize_t count = read(STDIN_FILENO, chunk_.data(), chunk_.size());
+    if (count > 0) {
+      chunkEnd_ = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count == 0) return false;
+    if (errno == EINTR) continue;
+    error_ = errno;
+    return false;
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Texts.h"
 #include "app/CalculationRun.h"
@@ -34,6 +35,20 @@ std::optional<std::string> PeriodNote(const std::string& text, std::string_view 
   return cli_texts::kNotePrefix + PeriodTooLongNote(d, period) + '\n';
 }
 
+// A window over a text held by the batch. The run copies its input text
+// each time it reads it; a copy more for the window would make a very long
+// rejected line take one more length of memory.
+class TBorrowedTextWindow : public TCalculationWindow {
+ public:
+  TBorrowedTextWindow(const std::string& input, TStrings& items) : input_(input), items_(items) {}
+  std::string InputText() override { return input_; }
+  TStrings& Items() override { return items_; }
+
+ private:
+  const std::string& input_;
+  TStrings& items_;
+};
+
 }  // namespace
 
 void TListingText::Add(const std::string& line) {
@@ -43,14 +58,15 @@ void TListingText::Add(const std::string& line) {
 }
 
 void TListingRunner::Run(const std::string& text, RunReport& report) {
-  TTextWindow window(text, listing_);
-  const TRunResult result = RunCalculationShowingError(window);
+  TBorrowedTextWindow window(text, listing_);
+  TRunResult result = RunCalculationShowingError(window);
   report.out = listing_.Text();
   if (!report.out.empty()) listing_.SetSeparated(true);
   report.failed = result.end == TRunEnd::Failed;
   report.err.clear();
   if (report.failed) {
-    report.err = result.error;
+    // Moved, not copied: the message holds the whole text, however long.
+    report.err = std::move(result.error);
     report.err += '\n';
   } else if (const std::optional<std::string> note = PeriodNote(text, report.out)) {
     report.err = *note;

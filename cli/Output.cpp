@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "TerminalText.h"
 
 namespace {
 
@@ -21,6 +24,11 @@ int WriteAll(int descriptor, std::string_view block) {
   return 0;
 }
 
+bool StandardErrorIsTerminal() {
+  static const bool terminal = isatty(STDERR_FILENO) == 1;
+  return terminal;
+}
+
 }  // namespace
 
 int WriteStandardOutput(std::string_view block) {
@@ -29,4 +37,16 @@ int WriteStandardOutput(std::string_view block) {
 
 void WriteStandardError(std::string_view block) {
   WriteAll(STDERR_FILENO, block);
+}
+
+void WriteMessage(std::string_view line) {
+  if (!StandardErrorIsTerminal()) {
+    WriteStandardError(line);
+    return;
+  }
+  const bool ended = line.ends_with('\n');
+  if (ended) line.remove_suffix(1);
+  std::string shown = EscapedForTerminal(line);
+  if (ended) shown += '\n';
+  WriteStandardError(shown);
 }

@@ -11,3 +11,10 @@ int WriteStandardOutput(std::string_view block);
 
 // Writes the block to standard error. A failure there has nowhere to be told.
 void WriteStandardError(std::string_view block);
+
+// Writes a message to standard error: one line, ended by its line break,
+// that may carry an input text. Into a pipe or a file it goes byte for byte;
+// on a terminal every control character before the final line break is
+// written escaped, so that no input can move the cursor, set the title or
+// reach the clipboard.
+void WriteMessage(std::string_view line);

@@ -3,9 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "Output.h"
 #include "Texts.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -14,22 +16,23 @@ struct GermanReason {
   const char* text;
 };
 
+// EAGAIN and EWOULDBLOCK are one value on Linux.
 constexpr GermanReason kGermanReasons[] = {
-    {ENOSPC, cli_texts::kNoSpace},      {EPIPE, cli_texts::kBrokenPipe},
-    {EBADF, cli_texts::kBadDescriptor}, {EIO, cli_texts::kInputOutput},
-    {EDQUOT, cli_texts::kQuota},        {EFBIG, cli_texts::kFileTooLarge},
+    {ENOSPC, cli_texts::kNoSpace},         {EPIPE, cli_texts::kBrokenPipe},
+    {EIO, cli_texts::kInputOutput},        {EDQUOT, cli_texts::kQuota},
+    {EFBIG, cli_texts::kFileTooLarge},     {EISDIR, cli_texts::kIsDirectory},
+    {ENOMEM, messages::kOutOfMemory},      {EAGAIN, cli_texts::kWouldBlock},
+    {EINVAL, cli_texts::kInvalidArgument}, {EACCES, cli_texts::kAccessDenied},
+    {ETIMEDOUT, cli_texts::kTimedOut},     {ECONNRESET, cli_texts::kConnectionReset},
 };
 
-void ReportFailure(const char* what, int errnum) {
-  std::string message = what;
-  message += ErrorReason(errnum);
-  message += '\n';
-  WriteStandardError(message);
-}
+enum class Stream { kInput, kOutput };
 
-}  // namespace
-
-std::string ErrorReason(int errnum) {
+// The reason for an errno value, naming the stream where that matters.
+std::string ErrorReason(int errnum, Stream stream) {
+  if (errnum == EBADF) {
+    return stream == Stream::kInput ? cli_texts::kInputNotOpen : cli_texts::kOutputNotOpen;
+  }
   for (const GermanReason& reason : kGermanReasons) {
     if (reason.errnum == errnum) return reason.text;
   }
@@ -41,10 +44,19 @@ std::string ErrorReason(int errnum) {
   return text;
 }
 
+void ReportFailure(const char* what, int errnum, Stream stream) {
+  std::string message = what;
+  message += ErrorReason(errnum, stream);
+  message += '\n';
+  WriteStandardError(message);
+}
+
+}  // namespace
+
 void ReportWriteFailure(int errnum) {
-  ReportFailure(cli_texts::kWriteFailed, errnum);
+  ReportFailure(cli_texts::kWriteFailed, errnum, Stream::kOutput);
 }
 
 void ReportReadFailure(int errnum) {
-  ReportFailure(cli_texts::kReadFailed, errnum);
+  ReportFailure(cli_texts::kReadFailed, errnum, Stream::kInput);
 }

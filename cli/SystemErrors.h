@@ -2,11 +2,9 @@
 // Failures of pell's own reading and writing, told in German.
 #pragma once
 
-#include <string>
-
-// The reason for an errno value in German; an error without a German text
-// gets its number and the C library's text.
-std::string ErrorReason(int errnum);
+// The reason is in German for the errors that reading and writing the standard
+// streams meet in practice; any other gets its number and the C library's
+// text: "Systemfehler 11 (Resource temporarily unavailable)".
 
 // "pell: Schreiben fehlgeschlagen: " and the reason, on standard error.
 void ReportWriteFailure(int errnum);

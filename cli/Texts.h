@@ -39,11 +39,22 @@ inline constexpr char kReadFailed[] = "pell: Lesen fehlgeschlagen: ";
 // English unless a German locale is installed, which many systems lack.
 inline constexpr char kNoSpace[] = "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
 inline constexpr char kBrokenPipe[] = "Der Empfänger hat die Pipe geschlossen";
-inline constexpr char kBadDescriptor[] =
+// EBADF names the stream that is not open.
+inline constexpr char kOutputNotOpen[] =
     "Die Ausgabe ist nicht geöffnet (ungültiger Dateideskriptor)";
+inline constexpr char kInputNotOpen[] =
+    "Die Eingabe ist nicht geöffnet (ungültiger Dateideskriptor)";
 inline constexpr char kInputOutput[] = "Ein-/Ausgabefehler";
 inline constexpr char kQuota[] = "Das Kontingent an Plattenplatz ist erschöpft";
 inline constexpr char kFileTooLarge[] = "Die Datei ist zu groß";
+inline constexpr char kIsDirectory[] = "Das ist ein Verzeichnis, keine Datei";
+inline constexpr char kWouldBlock[] =
+    "Die Datei ist nicht blockierend geöffnet und gerade nicht bereit";
+inline constexpr char kInvalidArgument[] =
+    "Die Datei lässt sich so nicht lesen oder beschreiben (ungültiges Argument)";
+inline constexpr char kAccessDenied[] = "Keine Berechtigung";
+inline constexpr char kTimedOut[] = "Zeitüberschreitung der Verbindung";
+inline constexpr char kConnectionReset[] = "Die Verbindung wurde vom Gegenüber zurückgesetzt";
 // Any other error: "Systemfehler 11 (Resource temporarily unavailable)".
 inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
 

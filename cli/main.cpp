@@ -40,8 +40,8 @@ int RejectOption(const std::string& option) {
   std::string message = cli_texts::kUnknownOptionBefore;
   message += option;
   message += cli_texts::kUnknownOptionAfter;
-  message += cli_texts::kUsage;
-  WriteStandardError(message);
+  WriteMessage(message);
+  WriteStandardError(cli_texts::kUsage);
   return kUsageError;
 }
 

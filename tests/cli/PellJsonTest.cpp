@@ -105,12 +105,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }
 
 struct JsonCase {
-  std::string name;
-  std::string text;
-  std::string jsonText;  // the text as the JSON gives it back
-  std::optional<long> d;
-  const char* reason;  // why there is no solution, or nullptr
-  bool odd;            // an odd period: a solution of x² - D·y² = -1 too
+  std::string name{};
+  std::string text{};
+  std::string jsonText{};  // the text as the JSON gives it back, when that differs
+  std::optional<long> d{};
+  const char* reason = nullptr;  // why there is no solution
+  bool odd = false;              // an odd period: a solution of x² - D·y² = -1 too
 };
 
 void PrintTo(const JsonCase& row, std::ostream* os) {
@@ -118,29 +118,28 @@ void PrintTo(const JsonCase& row, std::ostream* os) {
 }
 
 const std::vector<JsonCase> kJsonCases = {
-    {"D2", "2", "2", 2, nullptr, true},
-    {"D3EvenPeriod", "3", "3", 3, nullptr, false},
-    {"D13", "13", "13", 13, nullptr, true},
-    {"D61", "61", "61", 61, nullptr, true},
-    {"HexD61", "$3D", "$3D", 61, nullptr, true},
-    {"D1018879EvenPeriod", "1018879", "1018879", 1018879, nullptr, false},
+    {.name = "D2", .text = "2", .d = 2, .odd = true},
+    {.name = "D3EvenPeriod", .text = "3", .d = 3},
+    {.name = "D13", .text = "13", .d = 13, .odd = true},
+    {.name = "D61", .text = "61", .d = 61, .odd = true},
+    {.name = "HexD61", .text = "$3D", .d = 61, .odd = true},
+    {.name = "D1018879EvenPeriod", .text = "1018879", .d = 1018879},
     // 41441² + 1: the solver takes a(1) as 82881 and finds period 4; the
     // listing's period is 1, and -1 = 41441² - D·1².
-    {"D1717356482", "1717356482", "1717356482", 1717356482, nullptr, true},
-    {"Square", "4", "4", 4, "square", false},
-    {"D0", "0", "0", 0, "D<=1", false},
-    {"D1", "1", "1", 1, "D<=1", false},
-    {"PeriodBeyondSolver", "6938779", "6938779", 6938779, "period_too_long", false},
-    {"NegativeD", "-5", "-5", -5, nullptr, false},
-    {"QuotesAndBackslash", "6\"1\\", "6\"1\\", std::nullopt, nullptr, false},
-    {"ControlCharacters", "\t61\x01", "\t61\x01", std::nullopt, nullptr, false},
-    {"NonAscii", "Wurzel ä", "Wurzel ä", std::nullopt, nullptr, false},
-    {"InvalidUtf8",
-     "\xff"
-     "61\xc3",
-     "\xef\xbf\xbd"
-     "61\xef\xbf\xbd",
-     std::nullopt, nullptr, false},
+    {.name = "D1717356482", .text = "1717356482", .d = 1717356482, .odd = true},
+    {.name = "Square", .text = "4", .d = 4, .reason = "square"},
+    {.name = "D0", .text = "0", .d = 0, .reason = "D<=1"},
+    {.name = "D1", .text = "1", .d = 1, .reason = "D<=1"},
+    {.name = "PeriodBeyondSolver", .text = "6938779", .d = 6938779, .reason = "period_too_long"},
+    {.name = "NegativeD", .text = "-5", .d = -5},
+    {.name = "QuotesAndBackslash", .text = "6\"1\\"},
+    {.name = "ControlCharacters", .text = "\t61\x01"},
+    {.name = "NonAscii", .text = "Wurzel ä"},
+    {.name = "InvalidUtf8",
+     .text = "\xff"
+             "61\xc3",
+     .jsonText = "\xef\xbf\xbd"
+                 "61\xef\xbf\xbd"},
 };
 
 class PellJsonTableTest : public ::testing::TestWithParam<JsonCase> {};
@@ -156,7 +155,8 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
   const json object = json::parse(result.out);  // throws on anything but valid JSON in UTF-8
   ASSERT_TRUE(object.is_object());
 
-  EXPECT_EQ(object.at("text"), row.jsonText);
+  const std::string& jsonText = row.jsonText.empty() ? row.text : row.jsonText;
+  EXPECT_EQ(object.at("text"), jsonText);
   if (row.d) {
     EXPECT_EQ(object.at("D"), *row.d);
   } else {
@@ -164,7 +164,7 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
   }
   if (listed.exitCode != 0) {
     EXPECT_EQ(object.at("error").get<std::string>() + "\n",
-              ReplaceAll(listed.err, row.text, row.jsonText));
+              ReplaceAll(listed.err, row.text, jsonText));
     EXPECT_FALSE(object.contains("terms"));
     return;
   }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 extern char** environ;
@@ -54,33 +57,130 @@ class IgnoredSigpipe {
   struct sigaction previous_ {};
 };
 
-// Spawns the program with stdin, stdout and stderr as the actions set them.
-pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t& actions) {
-  std::string program = PELL_PROGRAM;
-  std::vector<char*> argv{program.data()};
-  std::vector<std::string> copies(arguments);
-  for (std::string& argument : copies) argv.push_back(argument.data());
+// A pseudo-terminal in raw mode, so that what the program writes arrives
+// unchanged (no carriage return added before a line break).
+class PseudoTerminal {
+ public:
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      ADD_FAILURE() << "cannot open a pseudo-terminal";
+      return;
+    }
+    slavePath_ = ptsname(master_);
+    slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(slave_, TCSANOW, &mode);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  const std::string& SlavePath() const { return slavePath_; }
+
+  // Everything written to the terminal, once the program has ended: with
+  // no slave left open, a read past the written bytes fails with EIO.
+  std::string ReadAll() {
+    close(slave_);
+    slave_ = -1;
+    std::string text;
+    char block[4096];
+    ssize_t count = 0;
+    while ((count = read(master_, block, sizeof block)) > 0) text.append(block, count);
+    return text;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slavePath_;
+};
+
+// The argument vector: the program, or prlimit running it under a limit.
+std::vector<std::string> CommandLine(const Call& call) {
+  std::vector<std::string> line;
+  if (call.addressSpaceKiB > 0) {
+    line = {PRLIMIT_PROGRAM, "--as=" + std::to_string(call.addressSpaceKiB * 1024), "--"};
+  }
+  line.emplace_back(PELL_PROGRAM);
+  line.insert(line.end(), call.arguments.begin(), call.arguments.end());
+  return line;
+}
+
+// Spawns the command line with stdin, stdout and stderr as the actions set them.
+pid_t Spawn(std::vector<std::string> line, posix_spawn_file_actions_t& actions) {
+  std::vector<char*> argv;
+  for (std::string& argument : line) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    ADD_FAILURE() << "cannot start " << program;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    ADD_FAILURE() << "cannot start " << line[0];
     return -1;
   }
   return pid;
 }
 
+// Descriptors that the test holds open while the program runs.
+struct HeldDescriptors {
+  std::vector<int> fds;
+  ~HeldDescriptors() {
+    for (int fd : fds) close(fd);
+  }
+};
+
+// Standard input as the call asks; the closed one is set up last, so that no
+// other action's open takes descriptor 0.
+void SetInput(const Call& call, const std::string& inPath, posix_spawn_file_actions_t& actions,
+              HeldDescriptors& held) {
+  switch (call.source) {
+    case Source::kText:
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
+      break;
+    case Source::kPath:
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, call.inputPath.c_str(), O_RDONLY, 0);
+      break;
+    case Source::kClosed:
+      posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+      break;
+    case Source::kNonBlockingPipe: {
+      // The test keeps the writing end, so the program's read finds no data
+      // and no end of input.
+      int ends[2] = {-1, -1};
+      if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) ADD_FAILURE() << "cannot create a pipe";
+      held.fds = {ends[0], ends[1]};
+      posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+      break;
+    }
+    case Source::kUnixSocket:
+    case Source::kInternetSocket: {
+      const int family = call.source == Source::kUnixSocket ? AF_UNIX : AF_INET;
+      const int socketFd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (socketFd < 0) ADD_FAILURE() << "cannot create a socket";
+      held.fds = {socketFd};
+      posix_spawn_file_actions_adddup2(&actions, socketFd, STDIN_FILENO);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
-Result Run(const std::vector<std::string>& arguments, const std::string& input, Sink sink) {
-  const std::string inPath = NewTempFile(input);
+Result Run(const Call& call) {
+  const std::string inPath = NewTempFile(call.input);
   const std::string outPath = NewTempFile();
   const std::string errPath = NewTempFile();
+  std::optional<PseudoTerminal> terminal;
+  if (call.errorSink == ErrorSink::kTerminal) terminal.emplace();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY, 0);
+  const std::string& errTarget = terminal ? terminal->SlavePath() : errPath;
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errTarget.c_str(), O_WRONLY, 0);
   int pipeEnds[2] = {-1, -1};
-  switch (sink) {
+  switch (call.sink) {
     case Sink::kFile:
       posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY, 0);
       break;
@@ -97,14 +197,16 @@ Result Run(const std::vector<std::string>& arguments, const std::string& input, 
       posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
       break;
   }
+  HeldDescriptors held;
+  SetInput(call, inPath, actions, held);
 
   Result result;
   pid_t pid = -1;
-  if (sink == Sink::kBrokenPipe) {
+  if (call.sink == Sink::kBrokenPipe) {
     const IgnoredSigpipe ignored;
-    pid = Spawn(arguments, actions);
+    pid = Spawn(CommandLine(call), actions);
   } else {
-    pid = Spawn(arguments, actions);
+    pid = Spawn(CommandLine(call), actions);
   }
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);
@@ -114,9 +216,13 @@ Result Run(const std::vector<std::string>& arguments, const std::string& input, 
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   }
   result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.err = terminal ? terminal->ReadAll() : ReadFile(errPath);
   for (const std::string& path : {inPath, outPath, errPath}) unlink(path.c_str());
   return result;
+}
+
+Result Run(const std::vector<std::string>& arguments, const std::string& input) {
+  return Run(Call{.arguments = arguments, .input = input});
 }
 
 std::string Text(const std::vector<std::string>& lines) {

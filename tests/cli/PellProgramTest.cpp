@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The pell program as a process, one table: its lines, its messages on
 // standard error and its exit status, for its options, for batches of TEXTs
-// and lines of standard input, for the period note, and for failed writes.
+// and lines of standard input, for the period note, for failed writes and
+// reads, for exhausted memory, and for input text shown on a terminal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Listings.h"
@@ -16,7 +20,10 @@
 
 namespace {
 
+using pell_process::Call;
+using pell_process::ErrorSink;
 using pell_process::Sink;
+using pell_process::Source;
 using pell_process::Text;
 
 constexpr char kUsage[] =
@@ -37,16 +44,23 @@ constexpr char kUsage[] =
     "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
 
 const std::string kRun61 = Text(listings::kRun61);
-const std::string kRun4 = Text(
-    {"D = 4", "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "", "keine Lösung"});
-const std::string kRun2 =
-    Text({"D = 2", "", "Kettenbruch Wurzel(D) = ", "[1, 2; ]", "Periodenlänge = 1", "",
-          "Kleinste Lösung der Pellschen Gleichung", " x = ", "  3    ", " y = ", "  2    "});
-const std::string kRun3 =
-    Text({"D = 3", "", "Kettenbruch Wurzel(D) = ", "[1, 1; 2; ]", "Periodenlänge = 2", "",
-          "Kleinste Lösung der Pellschen Gleichung", " x = ", "  2    ", " y = ", "  1    "});
+const std::string kRun2 = Text(listings::kRun2);
+const std::string kRun3 = Text(listings::kRun3);
+const std::string kRun4 = Text(listings::kRun4);
 // What a negative D lists before its square root fails.
 const std::string kRunMinus5 = Text({"D = -5", "", "Kettenbruch Wurzel(D) = "});
+const std::string kJson61 =
+    "{\"text\":\"61\",\"D\":61,\"terms\":[7,1,4,3,1,2,2,1,3,4,1,14],\"period\":11,"
+    "\"x\":\"1766319049\",\"y\":\"226153980\",\"minus_one\":{\"x\":\"29718\",\"y\":\"3805\"}}\n";
+
+// Input that holds, before the row's own, a line of 100 MB: the digit 7
+// over and over, which no Integer takes. In a row's expected standard error
+// kHugeLine stands for that line.
+constexpr std::size_t kHugeLineBytes = 100'000'000;
+constexpr char kHugeLine[] = "<100 MB line>";
+
+// As `ulimit -v 300000` sets it: some 290 MiB of address space.
+constexpr std::size_t kTightLimitKiB = 300000;
 
 // The lines that the window lists for text: the run's own code, in this process.
 std::string WindowListing(const std::string& text) {
@@ -57,188 +71,306 @@ std::string WindowListing(const std::string& text) {
 }
 
 struct ProgramCase {
-  std::string name;
-  std::vector<std::string> arguments;
-  std::string input;  // standard input
-  Sink sink = Sink::kFile;
+  std::string name{};
+  Call call{};
+  // The input begins with the line of 100 MB (then call.input follows).
+  bool hugeLineFirst = false;
   int exitCode = 0;
-  std::string out;  // compared when the output goes to a file
-  std::string err;
+  std::string out{};  // compared when the output goes to a file
+  std::string err{};
   // When set, the expected output is the window's listing of this text instead of out.
-  std::string listingOf;
+  std::string listingOf{};
 };
 
 void PrintTo(const ProgramCase& row, std::ostream* os) {
   *os << row.name << ": pell";
-  for (const std::string& argument : row.arguments) *os << " '" << argument << "'";
+  for (const std::string& argument : row.call.arguments) *os << " '" << argument << "'";
 }
+
+const std::string kFullDevice =
+    "pell: Schreiben fehlgeschlagen: Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n";
 
 std::vector<ProgramCase> ProgramCases() {
   const std::string unknownOption = std::string("pell: unbekannte Option '--jsn'\n") + kUsage;
   return {
       // Options and what is a TEXT.
-      {"Help", {"--help"}, "", Sink::kFile, 0, kUsage, ""},
-      {"HelpShort", {"-h"}, "", Sink::kFile, 0, kUsage, ""},
-      {"HelpAfterText", {"61", "-h"}, "", Sink::kFile, 0, kUsage, ""},
-      {"Version",
-       {"--version"},
-       "",
-       Sink::kFile,
-       0,
-       "pell (Pellsche Gleichung) " PELL_VERSION "\n",
-       ""},
-      {"UnknownOption", {"--jsn"}, "", Sink::kFile, 2, "", unknownOption},
-      {"UnknownOptionAfterText", {"61", "--jsn"}, "", Sink::kFile, 2, "", unknownOption},
-      {"EndOfOptionsMakesHelpAText",
-       {"--", "-h"},
-       "",
-       Sink::kFile,
-       1,
-       "",
-       "'-h' ist kein gültiger Integerwert.\n"},
-      {"EndOfOptionsMakesLongOptionAText",
-       {"--", "--version"},
-       "",
-       Sink::kFile,
-       1,
-       "",
-       "'--version' ist kein gültiger Integerwert.\n"},
-      {"NegativeTextIsNoOption",
-       {"-5"},
-       "",
-       Sink::kFile,
-       1,
-       kRunMinus5,
-       "Ungültige Gleitkommaoperation.\n"},
-      {"NegativeHexTextIsNoOption",
-       {"-$1"},
-       "",
-       Sink::kFile,
-       1,
-       Text({"D = -$1", "", "Kettenbruch Wurzel(D) = "}),
-       "Ungültige Gleitkommaoperation.\n"},
-      {"LeadingSpaceStays", {" 61"}, "", Sink::kFile, 0, "D =  61" + kRun61.substr(6), ""},
-      {"EmptyText", {""}, "", Sink::kFile, 1, "", "'' ist kein gültiger Integerwert.\n"},
-      {"Rejected", {"abc"}, "", Sink::kFile, 1, "", "'abc' ist kein gültiger Integerwert.\n"},
-      {"DefaultText", {}, "", Sink::kFile, 0, "", "", "1018879"},
+      {.name = "Help", .call = {.arguments = {"--help"}}, .out = kUsage},
+      {.name = "HelpShort", .call = {.arguments = {"-h"}}, .out = kUsage},
+      {.name = "HelpAfterText", .call = {.arguments = {"61", "-h"}}, .out = kUsage},
+      {.name = "Version",
+       .call = {.arguments = {"--version"}},
+       .out = "pell (Pellsche Gleichung) " PELL_VERSION "\n"},
+      {.name = "UnknownOption",
+       .call = {.arguments = {"--jsn"}},
+       .exitCode = 2,
+       .err = unknownOption},
+      {.name = "UnknownOptionAfterText",
+       .call = {.arguments = {"61", "--jsn"}},
+       .exitCode = 2,
+       .err = unknownOption},
+      {.name = "EndOfOptionsMakesHelpAText",
+       .call = {.arguments = {"--", "-h"}},
+       .exitCode = 1,
+       .err = "'-h' ist kein gültiger Integerwert.\n"},
+      {.name = "EndOfOptionsMakesLongOptionAText",
+       .call = {.arguments = {"--", "--version"}},
+       .exitCode = 1,
+       .err = "'--version' ist kein gültiger Integerwert.\n"},
+      {.name = "NegativeTextIsNoOption",
+       .call = {.arguments = {"-5"}},
+       .exitCode = 1,
+       .out = kRunMinus5,
+       .err = "Ungültige Gleitkommaoperation.\n"},
+      {.name = "NegativeHexTextIsNoOption",
+       .call = {.arguments = {"-$1"}},
+       .exitCode = 1,
+       .out = Text({"D = -$1", "", "Kettenbruch Wurzel(D) = "}),
+       .err = "Ungültige Gleitkommaoperation.\n"},
+      {.name = "LeadingSpaceStays",
+       .call = {.arguments = {" 61"}},
+       .out = "D =  61" + kRun61.substr(6)},
+      {.name = "EmptyText",
+       .call = {.arguments = {""}},
+       .exitCode = 1,
+       .err = "'' ist kein gültiger Integerwert.\n"},
+      {.name = "Rejected",
+       .call = {.arguments = {"abc"}},
+       .exitCode = 1,
+       .err = "'abc' ist kein gültiger Integerwert.\n"},
+      {.name = "DefaultText", .listingOf = "1018879"},
 
       // Several TEXTs: one empty line between listings; a text rejected
       // before its header lists nothing.
-      {"TextsWithOneRejected",
-       {"61", "abc", "4"},
-       "",
-       Sink::kFile,
-       1,
-       kRun61 + "\n" + kRun4,
-       "'abc' ist kein gültiger Integerwert.\n"},
-      {"TextsEndingInNegative",
-       {"4", "-5"},
-       "",
-       Sink::kFile,
-       1,
-       kRun4 + "\n" + kRunMinus5,
-       "Ungültige Gleitkommaoperation.\n"},
-      {"TextsWithJson",
-       {"--json", "4", "abc"},
-       "",
-       Sink::kFile,
-       1,
-       "{\"text\":\"4\",\"D\":4,\"terms\":[2],\"period\":0,\"reason\":\"square\"}\n"
-       "{\"text\":\"abc\",\"error\":\"'abc' ist kein gültiger Integerwert.\"}\n",
-       ""},
+      {.name = "TextsWithOneRejected",
+       .call = {.arguments = {"61", "abc", "4"}},
+       .exitCode = 1,
+       .out = kRun61 + "\n" + kRun4,
+       .err = "'abc' ist kein gültiger Integerwert.\n"},
+      {.name = "TextsEndingInNegative",
+       .call = {.arguments = {"4", "-5"}},
+       .exitCode = 1,
+       .out = kRun4 + "\n" + kRunMinus5,
+       .err = "Ungültige Gleitkommaoperation.\n"},
+      {.name = "TextsWithJson",
+       .call = {.arguments = {"--json", "4", "abc"}},
+       .exitCode = 1,
+       .out = "{\"text\":\"4\",\"D\":4,\"terms\":[2],\"period\":0,\"reason\":\"square\"}\n"
+              "{\"text\":\"abc\",\"error\":\"'abc' ist kein gültiger Integerwert.\"}\n"},
 
       // Standard input: the line break is removed and nothing else.
-      {"StandardInput",
-       {"-"},
-       "4\n\n61\r\n2",
-       Sink::kFile,
-       1,
-       kRun4 + "\n" + kRun2,
-       "'' ist kein gültiger Integerwert.\n'61\r' ist kein gültiger Integerwert.\n"},
-      {"StandardInputAmongTexts",
-       {"2", "-", "3"},
-       "4\n",
-       Sink::kFile,
-       0,
-       kRun2 + "\n" + kRun4 + "\n" + kRun3,
-       ""},
-      {"EmptyStandardInput", {"-"}, "", Sink::kFile, 0, "", ""},
+      {.name = "StandardInput",
+       .call = {.arguments = {"-"}, .input = "4\n\n61\r\n2"},
+       .exitCode = 1,
+       .out = kRun4 + "\n" + kRun2,
+       .err = "'' ist kein gültiger Integerwert.\n'61\r' ist kein gültiger Integerwert.\n"},
+      {.name = "StandardInputAmongTexts",
+       .call = {.arguments = {"2", "-", "3"}, .input = "4\n"},
+       .out = kRun2 + "\n" + kRun4 + "\n" + kRun3},
+      {.name = "EmptyStandardInput", .call = {.arguments = {"-"}}},
 
       // The period note: "keine Lösung" because the solver stops, not because
       // there is no solution. The lines stay the window's.
-      {"NoteForPeriod13004",
-       {"2147483647"},
-       "",
-       Sink::kFile,
-       0,
-       "",
-       "pell: D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
-       "verarbeitet; die Lösung wurde nicht berechnet.\n",
-       "2147483647"},
-      {"NoteForPeriod7514",
-       {"6938779"},
-       "",
-       Sink::kFile,
-       0,
-       "",
-       "pell: D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der Löser "
-       "verarbeitet; die Lösung wurde nicht berechnet.\n",
-       "6938779"},
-      {"NoNoteForSquare", {"4"}, "", Sink::kFile, 0, kRun4, ""},
-      {"NoNoteForSolved", {"61"}, "", Sink::kFile, 0, kRun61, ""},
+      {.name = "NoteForPeriod13004",
+       .call = {.arguments = {"2147483647"}},
+       .err = "pell: D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der "
+              "Löser verarbeitet; die Lösung wurde nicht berechnet.\n",
+       .listingOf = "2147483647"},
+      {.name = "NoteForPeriod7514",
+       .call = {.arguments = {"6938779"}},
+       .err = "pell: D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der "
+              "Löser verarbeitet; die Lösung wurde nicht berechnet.\n",
+       .listingOf = "6938779"},
+      // One term beyond the solver's longest period: only the expansion finds it.
+      {.name = "NoteForPeriod7500",
+       .call = {.arguments = {"1851742496"}},
+       .err = "pell: D = 1851742496: Die Periode hat 7500 Glieder, mehr als die 7499, die der "
+              "Löser verarbeitet; die Lösung wurde nicht berechnet.\n",
+       .listingOf = "1851742496"},
+      {.name = "NoNoteForPeriod7499", .call = {.arguments = {"8942509"}}, .listingOf = "8942509"},
+      {.name = "NoNoteForSquare", .call = {.arguments = {"4"}}, .out = kRun4},
+      {.name = "NoNoteForSolved", .call = {.arguments = {"61"}}, .out = kRun61},
 
       // Failed writes: the reason in German, exit status 1, and the batch ends
       // at the first one (no message of the later rejected text).
-      {"FullDevice",
-       {"61", "abc"},
-       "",
-       Sink::kFullDevice,
-       1,
-       "",
-       "pell: Schreiben fehlgeschlagen: Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n"},
-      {"ClosedOutput",
-       {"61"},
-       "",
-       Sink::kClosed,
-       1,
-       "",
-       "pell: Schreiben fehlgeschlagen: Die Ausgabe ist nicht geöffnet (ungültiger "
-       "Dateideskriptor)\n"},
-      {"BrokenPipe",
-       {"61"},
-       "",
-       Sink::kBrokenPipe,
-       1,
-       "",
-       "pell: Schreiben fehlgeschlagen: Der Empfänger hat die Pipe geschlossen\n"},
-      {"VersionToFullDevice",
-       {"--version"},
-       "",
-       Sink::kFullDevice,
-       1,
-       "",
-       "pell: Schreiben fehlgeschlagen: Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n"},
-      {"JsonToFullDevice",
-       {"--json", "61"},
-       "",
-       Sink::kFullDevice,
-       1,
-       "",
-       "pell: Schreiben fehlgeschlagen: Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n"},
+      {.name = "FullDevice",
+       .call = {.arguments = {"61", "abc"}, .sink = Sink::kFullDevice},
+       .exitCode = 1,
+       .err = kFullDevice},
+      {.name = "ClosedOutput",
+       .call = {.arguments = {"61"}, .sink = Sink::kClosed},
+       .exitCode = 1,
+       .err = "pell: Schreiben fehlgeschlagen: Die Ausgabe ist nicht geöffnet (ungültiger "
+              "Dateideskriptor)\n"},
+      {.name = "BrokenPipe",
+       .call = {.arguments = {"61"}, .sink = Sink::kBrokenPipe},
+       .exitCode = 1,
+       .err = "pell: Schreiben fehlgeschlagen: Der Empfänger hat die Pipe geschlossen\n"},
+      {.name = "VersionToFullDevice",
+       .call = {.arguments = {"--version"}, .sink = Sink::kFullDevice},
+       .exitCode = 1,
+       .err = kFullDevice},
+      {.name = "JsonToFullDevice",
+       .call = {.arguments = {"--json", "61"}, .sink = Sink::kFullDevice},
+       .exitCode = 1,
+       .err = kFullDevice},
+
+      // Failed reads: the reason in German, naming the input, exit status 1;
+      // what ran before stays written, and nothing runs after.
+      {.name = "ClosedInput",
+       .call = {.arguments = {"61", "-", "13"}, .source = Source::kClosed},
+       .exitCode = 1,
+       .out = kRun61,
+       .err = "pell: Lesen fehlgeschlagen: Die Eingabe ist nicht geöffnet (ungültiger "
+              "Dateideskriptor)\n"},
+      {.name = "DirectoryAsInput",
+       .call = {.arguments = {"-"}, .source = Source::kPath, .inputPath = "/"},
+       .exitCode = 1,
+       .err = "pell: Lesen fehlgeschlagen: Das ist ein Verzeichnis, keine Datei\n"},
+      {.name = "NonBlockingInput",
+       .call = {.arguments = {"-"}, .source = Source::kNonBlockingPipe},
+       .exitCode = 1,
+       .err = "pell: Lesen fehlgeschlagen: Die Datei ist nicht blockierend geöffnet und gerade "
+              "nicht bereit\n"},
+      {.name = "UnixSocketAsInput",
+       .call = {.arguments = {"-"}, .source = Source::kUnixSocket},
+       .exitCode = 1,
+       .err = "pell: Lesen fehlgeschlagen: Die Datei lässt sich so nicht lesen oder beschreiben "
+              "(ungültiges Argument)\n"},
+      // An error without a German text: its number and the C library's text.
+      {.name = "InternetSocketAsInput",
+       .call = {.arguments = {"-"}, .source = Source::kInternetSocket},
+       .exitCode = 1,
+       .err = "pell: Lesen fehlgeschlagen: Systemfehler 107 (Transport endpoint is not "
+              "connected)\n"},
+      // A line without end does not fit into memory: a failed read, not the
+      // end of the input.
+      {.name = "EndlessLineUnderLimit",
+       .call = {.arguments = {"--json", "61", "-", "13"},
+                .source = Source::kPath,
+                .inputPath = "/dev/zero",
+                .addressSpaceKiB = kTightLimitKiB},
+       .exitCode = 1,
+       .out = kJson61,
+       .err = "pell: Lesen fehlgeschlagen: Zu wenig Arbeitsspeicher\n"},
+
+      // A line of 100 MB is read and rejected like any other text, with the
+      // message that carries it; under a tight limit its run ends with the
+      // box's text for exhausted memory instead. Either way the next line runs.
+      {.name = "HugeLine",
+       .call = {.arguments = {"-"}, .input = "61\n"},
+       .hugeLineFirst = true,
+       .exitCode = 1,
+       .out = kRun61,
+       .err = std::string("'") + kHugeLine + "' ist kein gültiger Integerwert.\n"},
+      {.name = "HugeLineUnderLimit",
+       .call = {.arguments = {"-"}, .input = "61\n", .addressSpaceKiB = kTightLimitKiB},
+       .hugeLineFirst = true,
+       .exitCode = 1,
+       .out = kRun61,
+       .err = "Zu wenig Arbeitsspeicher.\n"},
+      // The JSON object of that line holds it twice and does not fit.
+      {.name = "HugeLineJsonUnderLimit",
+       .call = {.arguments = {"--json", "-"}, .input = "61\n", .addressSpaceKiB = kTightLimitKiB},
+       .hugeLineFirst = true,
+       .exitCode = 1,
+       .out = kJson61,
+       .err = "Zu wenig Arbeitsspeicher.\n"},
+      // A small run maps little address space: with the program and its
+      // libraries some 20 MB are enough.
+      {.name = "SmallRunUnderLimit",
+       .call = {.arguments = {"2"}, .addressSpaceKiB = 20000},
+       .out = kRun2},
+
+      // On a terminal the control characters of an input text are escaped;
+      // printable text and UTF-8 stay. Into a file the bytes stay exact.
+      {.name = "EscapeSequencesOnTerminal",
+       .call = {.arguments = {"-"},
+                .input = "61\x1b[2J\x1b]0;pwned\a\n",
+                .errorSink = ErrorSink::kTerminal},
+       .exitCode = 1,
+       .err = "'61\\x1b[2J\\x1b]0;pwned\\a' ist kein gültiger Integerwert.\n"},
+      {.name = "EscapeSequencesIntoFile",
+       .call = {.arguments = {"-"}, .input = "61\x1b[2J\x1b]0;pwned\a\n"},
+       .exitCode = 1,
+       .err = "'61\x1b[2J\x1b]0;pwned\a' ist kein gültiger Integerwert.\n"},
+      {.name = "ControlCharactersOnTerminal",
+       .call = {.arguments = {"\t6\r1\n\b\x7f"}, .errorSink = ErrorSink::kTerminal},
+       .exitCode = 1,
+       .err = "'\\t6\\r1\\n\\b\\x7f' ist kein gültiger Integerwert.\n"},
+      // U+009B, a single-byte CSI to some terminals, and bytes that are no
+      // UTF-8 are escaped byte by byte; "ä" and "€" stay.
+      {.name = "NonAsciiOnTerminal",
+       .call = {.arguments = {"ä\xc2\x9b€\xff\xc3"}, .errorSink = ErrorSink::kTerminal},
+       .exitCode = 1,
+       .err = "'ä\\xc2\\x9b€\\xff\\xc3' ist kein gültiger Integerwert.\n"},
+      {.name = "UnknownOptionOnTerminal",
+       .call = {.arguments = {"--\x1b]52;c;AAAA\a"}, .errorSink = ErrorSink::kTerminal},
+       .exitCode = 2,
+       .err = std::string("pell: unbekannte Option '--\\x1b]52;c;AAAA\\a'\n") + kUsage},
+      {.name = "NoteOnTerminal",
+       .call = {.arguments = {"6938779"}, .errorSink = ErrorSink::kTerminal},
+       .err = "pell: D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der "
+              "Löser verarbeitet; die Lösung wurde nicht berechnet.\n",
+       .listingOf = "6938779"},
   };
+}
+
+// A new file for a row that begins with the line of 100 MB: that line, then after.
+std::string WriteHugeLineFile(const std::string& after) {
+  const std::string path = ::testing::TempDir() + "pell_huge_line_" + std::to_string(getpid());
+  std::ofstream file(path, std::ios::binary);
+  file << std::string(kHugeLineBytes, '7') << '\n' << after;
+  return path;
+}
+
+std::string WithHugeLine(std::string text) {
+  const std::size_t at = text.find(kHugeLine);
+  if (at != std::string::npos) {
+    text.replace(at, std::string_view(kHugeLine).size(), std::string(kHugeLineBytes, '7'));
+  }
+  return text;
+}
+
+// Equal texts. When they differ, a long one is shown by its ends and length.
+::testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  const auto shown = [](const std::string& text) {
+    if (text.size() <= 2000) return ::testing::PrintToString(text);
+    return ::testing::PrintToString(text.substr(0, 200)) + " ... " +
+           ::testing::PrintToString(text.substr(text.size() - 200)) + " (" +
+           std::to_string(text.size()) + " bytes)";
+  };
+  return ::testing::AssertionFailure()
+         << "actual   " << shown(actual) << "\nexpected " << shown(expected);
 }
 
 class PellProgramTableTest : public ::testing::TestWithParam<ProgramCase> {};
 
+// AddressSanitizer reserves terabytes of shadow memory: under a limit on the
+// address space no program of that build starts.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitsWork = false;
+#else
+constexpr bool kLimitsWork = true;
+#endif
+
 TEST_P(PellProgramTableTest, WritesAndExits) {
   const ProgramCase& row = GetParam();
-  const pell_process::Result result = pell_process::Run(row.arguments, row.input, row.sink);
+  if (row.call.addressSpaceKiB > 0 && !kLimitsWork) GTEST_SKIP() << "no limits under the sanitizer";
+  Call call = row.call;
+  if (row.hugeLineFirst) {
+    call.source = Source::kPath;
+    call.inputPath = WriteHugeLineFile(call.input);
+  }
+  const pell_process::Result result = pell_process::Run(call);
+  if (row.hugeLineFirst) unlink(call.inputPath.c_str());
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitCode, row.exitCode);
-  if (row.sink == Sink::kFile) {
-    EXPECT_EQ(result.out, row.listingOf.empty() ? row.out : WindowListing(row.listingOf));
+  if (call.sink == Sink::kFile) {
+    EXPECT_TRUE(
+        SameText(result.out, row.listingOf.empty() ? row.out : WindowListing(row.listingOf)));
   }
-  EXPECT_EQ(result.err, row.err);
+  EXPECT_TRUE(SameText(result.err, WithHugeLine(row.err)));
 }
 
 INSTANTIATE_TEST_SUITE_P(, PellProgramTableTest, ::testing::ValuesIn(ProgramCases()), RowName());

@@ -25,4 +25,39 @@ inline const std::vector<std::string> kRun61 = {
     "  226153980    ",
 };
 
+// Everything a run of the text "2" lists: the smallest D with a solution.
+inline const std::vector<std::string> kRun2 = {
+    "D = 2",
+    "",
+    "Kettenbruch Wurzel(D) = ",
+    "[1, 2; ]",
+    "Periodenlänge = 1",
+    "",
+    "Kleinste Lösung der Pellschen Gleichung",
+    " x = ",
+    "  3    ",
+    " y = ",
+    "  2    ",
+};
+
+// Everything a run of the text "3" lists: an even period.
+inline const std::vector<std::string> kRun3 = {
+    "D = 3",
+    "",
+    "Kettenbruch Wurzel(D) = ",
+    "[1, 1; 2; ]",
+    "Periodenlänge = 2",
+    "",
+    "Kleinste Lösung der Pellschen Gleichung",
+    " x = ",
+    "  2    ",
+    " y = ",
+    "  1    ",
+};
+
+// Everything a run of the text "4" lists: a perfect square, without a solution.
+inline const std::vector<std::string> kRun4 = {
+    "D = 4", "", "Kettenbruch Wurzel(D) = ", "[2, ]", "Periodenlänge = 0", "", "keine Lösung",
+};
+
 }  // namespace listings
