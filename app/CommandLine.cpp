@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kHelpOrVersion = 0;
-constexpr int kNoDisplay = 1;
 constexpr int kWrongCall = 2;
 
 // The options that every Qt program takes, each followed by its value.
@@ -92,7 +91,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   }
   if (NeedsDisplay(platform) && !displayGiven) {
     std::fputs(command_line_texts::kNoDisplay, stderr);
-    return kNoDisplay;
+    return kExitNoDisplay;
   }
   return std::nullopt;
 }

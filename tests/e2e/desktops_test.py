@@ -272,6 +272,16 @@ def command_line(program, pell):
               % (variables, status, err[:80]))
     status, out, err = answer(program, ["-platform", "xcb"], without_display)
     check(status == 1 and err == no_display, "-platform xcb without a display: status 1")
+    # A display that is named but does not answer: Qt gives up; the program
+    # says so in German instead of aborting.
+    no_platform = ("pellsche-gleichung: kein Bildschirm: Qt kann die Anzeige nicht öffnen "
+                   "(DISPLAY, WAYLAND_DISPLAY oder -platform prüfen).\n")
+    for variables, arguments in (({"DISPLAY": ":9999"}, []),
+                                 ({"DISPLAY": ":9999"}, ["-platform", "wayland"])):
+        status, out, err = answer(program, arguments, dict(without_display, **variables))
+        check(status == 1 and out == "" and err.endswith(no_platform),
+              "%r %s, nobody answers: says so in German, status 1 (status %d, %r)"
+              % (variables, " ".join(arguments), status, err[-80:]))
     # A platform without a screen needs no display: the window opens there.
     runtime = tempfile.mkdtemp()
     os.chmod(runtime, 0o700)

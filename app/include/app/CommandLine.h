@@ -5,6 +5,9 @@
 
 #include <optional>
 
+// The exit status without a display to open the window on.
+inline constexpr int kExitNoDisplay = 1;
+
 // Answers --help and --version on standard output, a wrong call and a missing
 // display on standard error, and returns the exit status; nothing when the
 // window is to open. Leaves Qt's own options to Qt.

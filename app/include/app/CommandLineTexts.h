@@ -33,4 +33,10 @@ inline constexpr char kUnknownOptionAfter[] = "'\n";
 inline constexpr char kNoDisplay[] =
     "pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";
 
+// When a display is named but Qt cannot open it (no server answers, no plugin
+// for the platform).
+inline constexpr char kNoPlatform[] =
+    "pellsche-gleichung: kein Bildschirm: Qt kann die Anzeige nicht öffnen "
+    "(DISPLAY, WAYLAND_DISPLAY oder -platform prüfen).\n";
+
 }  // namespace command_line_texts
