@@ -336,11 +336,8 @@ void TForm1::Button1Click() {
   // run scrolled to.
   ListBox1->scrollToTop();
   UpdateListMenu();
-  if (error) {
-    ShowError(lastRun_.error);
-  } else {
-    NoteWhyThereIsNoSolution();
-  }
+  NoteWhyThereIsNoSolution();
+  if (error) ShowError(lastRun_.error);
 }
 
 void TForm1::NoteWhyThereIsNoSolution() {
