@@ -23,18 +23,14 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <utility>
 
-#include "app/CalculationRun.h"
 #include "app/PeriodNote.h"
 #include "app/TSingleLineEdit.h"
 #include "app/WindowTexts.h"
-#include "pell/ContinuedFraction.h"
-#include "pell/Texts.h"
-#include "pell/UPell.h"
 #include "platform/Exceptions.h"
-#include "platform/StrToInt.h"
 
 namespace {
 
@@ -142,26 +138,9 @@ QString WrappableAnywhere(const QString& message) {
   return words.join(QLatin1Char(' '));
 }
 
-// A line of digits of x or y: two spaces, then groups of digits and spaces.
-bool IsDigitLine(const QString& line) {
-  return line.startsWith(QLatin1String("  ")) &&
-         std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c.isDigit(); });
-}
-
-// The number listed under label (" x = " or " y = "), as the list shows it:
-// the digits of the digit lines that follow the label, without the spaces
-// of the grouping. Empty when the list holds no such label.
-QString ListedNumber(const QListWidget* list, const char* label) {
-  const QString labelLine = QString::fromUtf8(label);
-  int row = 0;
-  while (row < list->count() && list->item(row)->text() != labelLine) ++row;
-  QString digits;
-  for (++row; row < list->count() && IsDigitLine(list->item(row)->text()); ++row) {
-    for (const QChar c : list->item(row)->text()) {
-      if (c.isDigit()) digits += c;
-    }
-  }
-  return digits;
+// The run that Button1 starts unless a test replaces it.
+void RecordWindowCalculation(TCalculationWindow& window, TRunResult& result) {
+  RecordCalculation(window, result, TMinusOne::Skip);
 }
 
 // The wait cursor for as long as a run is busy.
@@ -183,13 +162,12 @@ TForm1::TForm1(QWidget* parent)
       ListBox1(nullptr),
       Button1(nullptr),
       Label1(nullptr),
-      run_(RunCalculation),
+      run_(RecordWindowCalculation),
       copyLinesAction_(nullptr),
       selectAllAction_(nullptr),
       copyXAction_(nullptr),
       copyYAction_(nullptr),
-      listFocusFrame_(nullptr),
-      solutionListed_(false) {
+      listFocusFrame_(nullptr) {
   // Installed once, before anything asks for the window's accessible object.
   static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
   (void)accessibleFormInstalled;
@@ -303,10 +281,13 @@ void TForm1::CreateListMenu() {
   auto* separator = new QAction(ListBox1);
   separator->setSeparator(true);
   ListBox1->addAction(separator);
+  const auto copy = [](const std::string& number) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(number));
+  };
   copyXAction_ = addAction(QString::fromUtf8(window_texts::kCopyX),
-                           [this] { CopyListedNumber(texts::kXLabel); });
+                           [this, copy] { copy(lastRun_.solution.x); });
   copyYAction_ = addAction(QString::fromUtf8(window_texts::kCopyY),
-                           [this] { CopyListedNumber(texts::kYLabel); });
+                           [this, copy] { copy(lastRun_.solution.y); });
   ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::UpdateListMenu);
   UpdateListMenu();
@@ -315,8 +296,10 @@ void TForm1::CreateListMenu() {
 void TForm1::UpdateListMenu() {
   copyLinesAction_->setEnabled(!ListBox1->selectedItems().isEmpty());
   selectAllAction_->setEnabled(ListBox1->count() > 0);
-  copyXAction_->setEnabled(solutionListed_);
-  copyYAction_->setEnabled(solutionListed_);
+  // A failed run may have stopped within the digits of x or y.
+  const bool solved = lastRun_.end == TRunEnd::Solved;
+  copyXAction_->setEnabled(solved);
+  copyYAction_->setEnabled(solved);
 }
 
 void TForm1::SetRun(TRun run) {
@@ -324,14 +307,14 @@ void TForm1::SetRun(TRun run) {
 }
 
 void TForm1::Button1Click() {
-  const QString text = Edit1->text();
+  TRunResult result;
   std::exception_ptr error;
   {
     TWaitCursor busy;
     TListBoxStrings items(ListBox1);
     TFormCalculationWindow window(Edit1, items);
     try {
-      run_(window);
+      run_(window, result);
     } catch (...) {
       error = std::current_exception();
     }
@@ -342,35 +325,38 @@ void TForm1::Button1Click() {
       if (!error) error = std::current_exception();
     }
   }
+  // A run that failed after it had found its end (the list took no more
+  // lines, say) still failed: its list may stop short.
+  if (error) {
+    result.end = TRunEnd::Failed;
+    result.error = ExceptionDisplayText(error);
+  }
+  lastRun_ = std::move(result);
   // The list shows this run alone: from its first line, whatever the last
   // run scrolled to.
   ListBox1->scrollToTop();
-  // A failed run may have stopped within the digits.
-  solutionListed_ = !error && !ListedNumber(ListBox1, texts::kXLabel).isEmpty();
   UpdateListMenu();
-  if (error) {
-    ShowError(error);
-  } else {
-    NoteWhyThereIsNoSolution(text);
-  }
+  NoteWhyThereIsNoSolution();
+  if (error) ShowError(lastRun_.error);
 }
 
-void TForm1::NoteWhyThereIsNoSolution(const QString& text) {
-  if (ListBox1->count() == 0) return;
+void TForm1::NoteWhyThereIsNoSolution() {
+  // After a period longer than the solver takes, "keine Lösung" only says
+  // that the solution was not computed; the note says so.
+  if (lastRun_.end != TRunEnd::NoSolution || lastRun_.reason != TNoSolutionReason::PeriodTooLong ||
+      ListBox1->count() == 0) {
+    return;
+  }
+  // "keine Lösung" is the run's last line.
   QListWidgetItem* last = ListBox1->item(ListBox1->count() - 1);
-  if (last->text() != QString::fromUtf8(texts::kNoSolution)) return;
-  // A period longer than the solver takes (so D is no square and above 1):
-  // this "keine Lösung" only says that the solution was not computed.
-  const Integer d = StrToInt(text.toStdString());
-  const std::size_t period = ContinuedFractionTerms(d).size() - 1;
-  if (period < static_cast<std::size_t>(MaxTerms)) return;
-  const QString note = QString::fromStdString(PeriodTooLongNote(d, period));
+  const QString note = QString::fromStdString(
+      PeriodTooLongNote(*lastRun_.d, static_cast<std::size_t>(*lastRun_.period)));
   last->setToolTip(note);
   last->setData(Qt::AccessibleDescriptionRole, note);
 }
 
-void TForm1::ShowError(std::exception_ptr error) {
-  const QString message = QString::fromStdString(ExceptionDisplayText(error));
+void TForm1::ShowError(const std::string& text) {
+  const QString message = QString::fromStdString(text);
   QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
                   WrappableAnywhere(message), QMessageBox::Ok, this);
   // A screen reader reads the message as it is, without the zero-width
@@ -428,8 +414,4 @@ void TForm1::CopySelectedLines() {
   QStringList lines;
   for (const QModelIndex& row : rows) lines.append(row.data().toString());
   QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
-}
-
-void TForm1::CopyListedNumber(const char* label) {
-  QGuiApplication::clipboard()->setText(ListedNumber(ListBox1, label));
 }

@@ -204,6 +204,18 @@ QStringList HeadlessLines(const QString& text) {
   return ToQStringList(items.Lines());
 }
 
+// The run that Button1 starts, as a test puts it back.
+void WindowRun(TCalculationWindow& window, TRunResult& result) {
+  RecordCalculation(window, result, TMinusOne::Skip);
+}
+
+// The whole run, then exhausted memory: a run that found how it ends and
+// still fails, as when the list takes no more lines.
+void WindowRunThenOutOfMemory(TCalculationWindow& window, TRunResult& result) {
+  WindowRun(window, result);
+  throw std::bad_alloc();
+}
+
 // The run of D = 61 under the header that the text gives it.
 QStringList Run61WithHeader(const QString& header) {
   QStringList lines = ToQStringList(listings::kRun61);
@@ -403,7 +415,7 @@ void TForm1Test::NegativeDKeepsTheHeaderLines() {
 
 void TForm1Test::ExhaustedMemoryShowsBoxAndWindowStaysUsable() {
   // A run that runs out of memory after its first lines.
-  form_->SetRun([](TCalculationWindow& window) {
+  form_->SetRun([](TCalculationWindow& window, TRunResult&) {
     window.Items().Clear();
     window.Items().Add("D = " + window.InputText());
     window.Items().Add("");
@@ -416,7 +428,7 @@ void TForm1Test::ExhaustedMemoryShowsBoxAndWindowStaysUsable() {
   QCOMPARE(box->text, "Zu wenig Arbeitsspeicher.");
   QCOMPARE(Lines(form_->ListBox1), (QStringList{"D = 61", ""}));
 
-  form_->SetRun(RunCalculation);
+  form_->SetRun(WindowRun);
   QVERIFY(!ClickButton1());
   QCOMPARE(form_->ListBox1->count(), 11);
   QCOMPARE(form_->ListBox1->item(10)->text(), "  226153980    ");
@@ -428,13 +440,13 @@ void TForm1Test::ShowsTheWaitCursorOnlyWhileBusy() {
     const QCursor* cursor = QApplication::overrideCursor();
     busyCursor = cursor ? std::optional(cursor->shape()) : std::nullopt;
   };
-  form_->SetRun([&](TCalculationWindow&) { recordCursor(); });
+  form_->SetRun([&](TCalculationWindow&, TRunResult&) { recordCursor(); });
   QVERIFY(!ClickButton1());
   QCOMPARE(busyCursor, Qt::WaitCursor);
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 
   // A failing run gives the cursor back before the box opens.
-  form_->SetRun([](TCalculationWindow&) { throw std::bad_alloc(); });
+  form_->SetRun([](TCalculationWindow&, TRunResult&) { throw std::bad_alloc(); });
   const std::optional<TBoxReading> box = ClickButton1();
   QVERIFY(box);
   QVERIFY(!box->waitCursor);
@@ -519,12 +531,7 @@ void TForm1Test::EveryRunOpensAtItsFirstLine() {
   QTRY_VERIFY(FirstVisibleRow(list) > 0);
   QCOMPARE(list->selectedItems().size(), 1);
 
-  if (fails) {
-    form_->SetRun([](TCalculationWindow& window) {
-      RunCalculation(window);
-      throw std::bad_alloc();
-    });
-  }
+  if (fails) form_->SetRun(WindowRunThenOutOfMemory);
   TypeText(form_->Edit1, text);
   const std::optional<TBoxReading> box = ClickButton1();
   QCOMPARE(box.has_value(), fails);
@@ -644,28 +651,38 @@ void TForm1Test::CtrlCAndTheMenuCopyTheSelectedLines() {
 
 void TForm1Test::ListMenuOffersWhatTheListShows_data() {
   QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("runsOutOfMemoryBeforeY");
+  // "", "before y" (the list stops within the digits) or "after the run".
+  QTest::addColumn<QString>("outOfMemory");
   QTest::addColumn<bool>("selectsALine");
   QTest::addColumn<QStringList>("enabled");
   const QString copyLines = "&Kopieren\tStrg+C";
   const QString selectAll = "&Alles auswählen\tStrg+A";
   const QString copyX = "&x kopieren";
   const QString copyY = "&y kopieren";
-  QTest::newRow("before the first run") << "" << false << false << QStringList{};
-  QTest::newRow("solved") << "61" << false << false << QStringList{selectAll, copyX, copyY};
+  QTest::newRow("before the first run") << ""
+                                        << "" << false << QStringList{};
+  QTest::newRow("solved") << "61"
+                          << "" << false << QStringList{selectAll, copyX, copyY};
   QTest::newRow("solved, a line selected")
-      << "61" << false << true << QStringList{copyLines, selectAll, copyX, copyY};
-  QTest::newRow("keine Lösung") << "4" << false << false << QStringList{selectAll};
-  QTest::newRow("failed within the digits") << "61" << true << false << QStringList{selectAll};
+      << "61"
+      << "" << true << QStringList{copyLines, selectAll, copyX, copyY};
+  QTest::newRow("keine Lösung, a square") << "4"
+                                          << "" << false << QStringList{selectAll};
+  QTest::newRow("keine Lösung, period too long") << "6938779"
+                                                 << "" << false << QStringList{selectAll};
+  QTest::newRow("failed within the digits") << "61"
+                                            << "before y" << false << QStringList{selectAll};
+  QTest::newRow("failed after a solved run") << "61"
+                                             << "after the run" << false << QStringList{selectAll};
 }
 
 void TForm1Test::ListMenuOffersWhatTheListShows() {
   QFETCH(QString, text);
-  QFETCH(bool, runsOutOfMemoryBeforeY);
+  QFETCH(QString, outOfMemory);
   QFETCH(bool, selectsALine);
   QFETCH(QStringList, enabled);
-  if (runsOutOfMemoryBeforeY) {
-    form_->SetRun([](TCalculationWindow& window) {
+  if (outOfMemory == "before y") {
+    form_->SetRun([](TCalculationWindow& window, TRunResult&) {
       window.Items().Clear();
       for (std::size_t line = 0; line + 1 < listings::kRun61.size(); ++line) {
         window.Items().Add(listings::kRun61[line]);
@@ -673,9 +690,10 @@ void TForm1Test::ListMenuOffersWhatTheListShows() {
       throw std::bad_alloc();
     });
   }
+  if (outOfMemory == "after the run") form_->SetRun(WindowRunThenOutOfMemory);
   if (!text.isEmpty()) {
     TypeText(form_->Edit1, text);
-    QCOMPARE(ClickButton1().has_value(), runsOutOfMemoryBeforeY);
+    QCOMPARE(ClickButton1().has_value(), !outOfMemory.isEmpty());
   }
   if (selectsALine) form_->ListBox1->item(0)->setSelected(true);
   const std::optional<TMenuReading> menu = OpenContextMenu(form_->ListBox1->viewport());
@@ -799,29 +817,34 @@ void TForm1Test::DefaultTextIsSelectedAtShow() {
 
 void TForm1Test::NoSolutionLineSaysWhy_data() {
   QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("failsAfterItsLines");
   QTest::addColumn<QString>("note");
   QTest::newRow("2147483647, period 13004")
-      << "2147483647"
+      << "2147483647" << false
       << "D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
          "verarbeitet; die Lösung wurde nicht berechnet.";
   QTest::newRow("hex $7FFFFFFF")
-      << "$7FFFFFFF"
+      << "$7FFFFFFF" << false
       << "D = 2147483647: Die Periode hat 13004 Glieder, mehr als die 7499, die der Löser "
          "verarbeitet; die Lösung wurde nicht berechnet.";
   QTest::newRow("6938779, period 7514")
-      << "6938779"
+      << "6938779" << false
       << "D = 6938779: Die Periode hat 7514 Glieder, mehr als die 7499, die der Löser "
          "verarbeitet; die Lösung wurde nicht berechnet.";
-  QTest::newRow("16, a square") << "16" << QString();
-  QTest::newRow("1") << "1" << QString();
-  QTest::newRow("61, solved") << "61" << QString();
+  QTest::newRow("16, a square") << "16" << false << QString();
+  QTest::newRow("1") << "1" << false << QString();
+  QTest::newRow("61, solved") << "61" << false << QString();
+  // The error box tells what happened; the list may not show the whole run.
+  QTest::newRow("2147483647, failed after its lines") << "2147483647" << true << QString();
 }
 
 void TForm1Test::NoSolutionLineSaysWhy() {
   QFETCH(QString, text);
+  QFETCH(bool, failsAfterItsLines);
   QFETCH(QString, note);
+  if (failsAfterItsLines) form_->SetRun(WindowRunThenOutOfMemory);
   TypeText(form_->Edit1, text);
-  QVERIFY(!ClickButton1());
+  QCOMPARE(ClickButton1().has_value(), failsAfterItsLines);
   QCOMPARE(Lines(form_->ListBox1), HeadlessLines(text));
   QListWidget* list = form_->ListBox1;
   QAccessibleInterface* lastLine = LastLineForScreenReader(list);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QWidget>
-#include <exception>
 #include <functional>
+#include <string>
+
+#include "app/CalculationRun.h"
 
 class QAction;
 class QFocusFrame;
@@ -13,14 +15,14 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TCalculationWindow;
 
 class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // What Button1 runs on the window; RunCalculation unless replaced.
-  using TRun = std::function<void(TCalculationWindow&)>;
+  // What Button1 runs on the window: it appends the lines, fills in what it
+  // finds as it goes and throws when it fails. RecordCalculation unless replaced.
+  using TRun = std::function<void(TCalculationWindow&, TRunResult&)>;
 
   explicit TForm1(QWidget* parent = nullptr);
 
@@ -49,9 +51,9 @@ class TForm1 : public QWidget {
   void UpdateListMenu();
   void OpenContextMenuByKey(QWidget* control);
   void CopySelectedLines();
-  void CopyListedNumber(const char* label);
-  void ShowError(std::exception_ptr error);
-  void NoteWhyThereIsNoSolution(const QString& text);
+  // The error box with the run's message.
+  void ShowError(const std::string& text);
+  void NoteWhyThereIsNoSolution();
 
   TRun run_;
   // The list's context menu, with the keys people know for the first two.
@@ -61,6 +63,6 @@ class TForm1 : public QWidget {
   QAction* copyYAction_;
   // Drawn around the list while it has the focus.
   QFocusFrame* listFocusFrame_;
-  // Whether the list shows the solution of the last run.
-  bool solutionListed_;
+  // What the last run found and how it ended; Failed before the first run.
+  TRunResult lastRun_;
 };
