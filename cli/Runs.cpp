@@ -89,10 +89,7 @@ void RunJson(const std::string& text, TRunOutput& output) {
   TBorrowedTextWindow window(text, lines);
   TRunResult result = RunCalculationShowingError(window, TMinusOne::Find);
   Record record;
-  // The run's copy of the text, moved; the batch's is copied only when memory
-  // ran out before the run had its own.
-  const bool copied = result.text.size() == text.size();
-  record[json_names::kText] = copied ? std::move(result.text) : text;
+  record[json_names::kText] = text;
   if (result.d) record[json_names::kD] = *result.d;
   if (result.period) {
     record[json_names::kTerms] = std::move(result.terms);
