@@ -54,8 +54,7 @@ void RecordShown(TRunResult& result, TSolutionShown&& shown) {
 void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne) {
   TStrings& items = window.Items();
   items.Clear();
-  result.text = window.InputText();
-  const Integer value = StrToInt(result.text);
+  const Integer value = StrToInt(window.InputText());
   const Int64 d = value;
   result.d = value;
   // The field is read again for the header, as typed.

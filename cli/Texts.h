@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Everything pell says beyond the window's lines and messages, word for word:
 // its usage, its version, its notes and its own errors on standard error, and
-// the names that its JSON output uses.
+// the names that its JSON output uses. Format fills the "{}" in them.
 #pragma once
+
+#include <cerrno>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/Messages.h"
 
 namespace cli_texts {
 
@@ -26,41 +33,47 @@ inline constexpr char kUsage[] =
 // PELL_VERSION is the project's version, given by the build.
 inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n";
 
-// "pell: unbekannte Option '--xyz'", then the usage.
-inline constexpr char kUnknownOptionBefore[] = "pell: unbekannte Option '";
-inline constexpr char kUnknownOptionAfter[] = "'\n";
+// Then the usage.
+inline constexpr char kUnknownOption[] = "pell: unbekannte Option '{}'\n";
 
-// Followed by the reason, such as kNoSpace.
-inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: ";
-inline constexpr char kReadFailed[] = "pell: Lesen fehlgeschlagen: ";
+// With the reason, such as kNoSpace.
+inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: {}\n";
+inline constexpr char kReadFailed[] = "pell: Lesen fehlgeschlagen: {}\n";
 
 // The reasons in German for the errors that writing to a file, a pipe or a
 // terminal and reading from them can meet. The C library gives its texts in
 // English unless a German locale is installed, which many systems lack.
-inline constexpr char kNoSpace[] = "Auf dem Gerät ist kein Speicherplatz mehr verfügbar";
-inline constexpr char kBrokenPipe[] = "Der Empfänger hat die Pipe geschlossen";
+struct GermanReason {
+  int errnum;
+  const char* text;
+};
+// EAGAIN and EWOULDBLOCK are one value on Linux; ENOMEM says the box's words.
+inline constexpr GermanReason kReasons[] = {
+    {ENOSPC, "Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
+    {EPIPE, "Der Empfänger hat die Pipe geschlossen"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {EDQUOT, "Das Kontingent an Plattenplatz ist erschöpft"},
+    {EFBIG, "Die Datei ist zu groß"},
+    {EISDIR, "Das ist ein Verzeichnis, keine Datei"},
+    {ENOMEM, messages::kOutOfMemory},
+    {EAGAIN, "Die Datei ist nicht blockierend geöffnet und gerade nicht bereit"},
+    {EINVAL, "Die Datei lässt sich so nicht lesen oder beschreiben (ungültiges Argument)"},
+    {EACCES, "Keine Berechtigung"},
+    {ETIMEDOUT, "Zeitüberschreitung der Verbindung"},
+    {ECONNRESET, "Die Verbindung wurde vom Gegenüber zurückgesetzt"},
+};
 // EBADF names the stream that is not open.
 inline constexpr char kOutputNotOpen[] =
     "Die Ausgabe ist nicht geöffnet (ungültiger Dateideskriptor)";
 inline constexpr char kInputNotOpen[] =
     "Die Eingabe ist nicht geöffnet (ungültiger Dateideskriptor)";
-inline constexpr char kInputOutput[] = "Ein-/Ausgabefehler";
-inline constexpr char kQuota[] = "Das Kontingent an Plattenplatz ist erschöpft";
-inline constexpr char kFileTooLarge[] = "Die Datei ist zu groß";
-inline constexpr char kIsDirectory[] = "Das ist ein Verzeichnis, keine Datei";
-inline constexpr char kWouldBlock[] =
-    "Die Datei ist nicht blockierend geöffnet und gerade nicht bereit";
-inline constexpr char kInvalidArgument[] =
-    "Die Datei lässt sich so nicht lesen oder beschreiben (ungültiges Argument)";
-inline constexpr char kAccessDenied[] = "Keine Berechtigung";
-inline constexpr char kTimedOut[] = "Zeitüberschreitung der Verbindung";
-inline constexpr char kConnectionReset[] = "Die Verbindung wurde vom Gegenüber zurückgesetzt";
-// Any other error: "Systemfehler 11 (Resource temporarily unavailable)".
-inline constexpr char kOtherErrorBefore[] = "Systemfehler ";
+// Any other error: its number and the C library's text,
+// "Systemfehler 11 (Resource temporarily unavailable)".
+inline constexpr char kOtherError[] = "Systemfehler {} ({})";
 
-// Before a note on standard error, such as the one after a run whose "keine
-// Lösung" only means that the solver stopped.
-inline constexpr char kNotePrefix[] = "pell: ";
+// A note on standard error, such as the one after a run whose "keine Lösung"
+// only means that the solver stopped.
+inline constexpr char kNote[] = "pell: {}\n";
 
 }  // namespace cli_texts
 
@@ -82,3 +95,17 @@ inline constexpr char kReasonSquare[] = "square";
 inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
 inline constexpr char kReasonCheckFailed[] = "check_failed";
 }  // namespace json_names
+
+// The text with each "{}" replaced by the next of pieces, as far as both go.
+// The pieces are not searched: an input text that holds "{}" stays as it is.
+inline std::string Format(std::string_view text, std::initializer_list<std::string_view> pieces) {
+  std::string formatted;
+  for (const std::string_view piece : pieces) {
+    const std::size_t gap = text.find("{}");
+    if (gap == std::string_view::npos) break;
+    formatted += text.substr(0, gap);
+    formatted += piece;
+    text.remove_prefix(gap + 2);
+  }
+  return formatted += text;
+}

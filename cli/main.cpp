@@ -4,21 +4,24 @@
 // per run), and the box's text of a failed run on standard error.
 #include <malloc.h>
 
+#include <exception>
+#include <new>
 #include <string>
+#include <vector>
 
-#include "Batch.h"
-#include "JsonRunner.h"
-#include "ListingRunner.h"
 #include "Options.h"
-#include "Output.h"
-#include "SystemErrors.h"
+#include "Runs.h"
+#include "Streams.h"
 #include "Texts.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
 constexpr int kCompleted = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+
+constexpr char kStandardInput[] = "-";
 
 // Every run of a batch builds and frees the solver's working arrays, some
 // 150 KB up to a few hundred for the longest periods. glibc gives the top of
@@ -37,12 +40,47 @@ int Print(const char* text) {
 }
 
 int RejectOption(const std::string& option) {
-  std::string message = cli_texts::kUnknownOptionBefore;
-  message += option;
-  message += cli_texts::kUnknownOptionAfter;
-  WriteMessage(message);
+  WriteMessage(Format(cli_texts::kUnknownOption, {option}));
   WriteStandardError(cli_texts::kUsage);
   return kUsageError;
+}
+
+// Runs each text in order, and each line of standard input in place of a
+// "-", writing each run's output when the run ends. A run for whose text,
+// message or JSON memory runs out writes nothing but the box's "Zu wenig
+// Arbeitsspeicher." and the batch goes on. Stops at a failed write or read,
+// which is reported. Returns the exit status: 0 when every run completed, 1
+// when one ended with an error message or writing or reading failed.
+int RunBatch(const std::vector<std::string>& texts, void (*run)(const std::string&, TRunOutput&)) {
+  // The box's text for exhausted memory, made before any run so that telling
+  // it needs no memory. It carries no input, so it goes out unescaped.
+  const std::string outOfMemory =
+      ExceptionDisplayText(std::make_exception_ptr(std::bad_alloc())) + '\n';
+  TRunOutput output;
+  bool anyFailed = false;
+  // False when writing failed: the batch ends there.
+  const auto runAndWrite = [&](const std::string& text) {
+    try {
+      run(text, output);
+    } catch (const std::bad_alloc&) {
+      WriteStandardError(outOfMemory);
+      anyFailed = true;
+      return true;
+    }
+    if (const int error = WriteStandardOutput(output.out)) {
+      ReportWriteFailure(error);
+      return false;
+    }
+    WriteMessage(output.err);
+    anyFailed = anyFailed || output.failed;
+    return true;
+  };
+  for (const std::string& text : texts) {
+    const bool completed =
+        text == kStandardInput ? ForEachInputLine(runAndWrite) : runAndWrite(text);
+    if (!completed) return kFailed;
+  }
+  return anyFailed ? kFailed : kCompleted;
 }
 
 }  // namespace
@@ -60,10 +98,5 @@ int main(int argc, char** argv) {
     case Action::Run:
       break;
   }
-  if (options.json) {
-    TJsonRunner runner;
-    return RunBatch(options.texts, runner);
-  }
-  TListingRunner runner;
-  return RunBatch(options.texts, runner);
+  return RunBatch(options.texts, options.json ? RunJson : RunListing);
 }

@@ -310,7 +310,6 @@ TEST_P(RunCalculationResultTableTest, SaysHowRunEnded) {
   TStringList items;
   TTextWindow window(row.text, items);
   const TRunResult result = RunCalculationShowingError(window, row.minusOne);
-  EXPECT_EQ(result.text, row.text);
   EXPECT_EQ(result.end, row.end);
   EXPECT_EQ(result.d, row.d);
   EXPECT_EQ(result.period, row.period);

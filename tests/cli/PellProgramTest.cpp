@@ -303,6 +303,14 @@ std::vector<ProgramCase> ProgramCases() {
        .call = {.arguments = {"ä\xc2\x9b€\xff\xc3"}, .errorSink = ErrorSink::kTerminal},
        .exitCode = 1,
        .err = "'ä\\xc2\\x9b€\\xff\\xc3' ist kein gültiger Integerwert.\n"},
+      // Byte by byte too: an overlong form, a surrogate, a code point beyond
+      // U+10FFFF and a byte that begins no sequence; "😀" stays.
+      {.name = "InvalidUtf8OnTerminal",
+       .call = {.arguments = {"\v\f\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf5\x80\x80\x80😀"},
+                .errorSink = ErrorSink::kTerminal},
+       .exitCode = 1,
+       .err = "'\\v\\f\\xe0\\x80\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xf5\\x80\\x80\\x80😀' "
+              "ist kein gültiger Integerwert.\n"},
       {.name = "UnknownOptionOnTerminal",
        .call = {.arguments = {"--\x1b]52;c;AAAA\a"}, .errorSink = ErrorSink::kTerminal},
        .exitCode = 2,

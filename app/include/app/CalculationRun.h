@@ -51,11 +51,10 @@ enum class TMinusOne {
 };
 
 // What one run found, beside the lines it appended. A failed run keeps what
-// it got to: the text always, D once converted, the terms and the period
-// once listed.
+// it got to: D once converted, the terms and the period once listed. The
+// input text is the caller's: a copy here would make a very long rejected
+// line take one more length of memory.
 struct TRunResult {
-  // The input text, exactly as read.
-  std::string text;
   std::optional<Integer> d;
   // a(0) ... a(r), as listed.
   std::vector<Integer> terms;

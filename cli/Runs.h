@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// One run of a batch as pell writes it: the window's lines, or one JSON object.
+#pragma once
+
+#include <string>
+
+// What one run gives the standard streams. A batch keeps one from run to run,
+// so that its strings keep their memory and a batch of any length runs in the
+// memory of its largest run.
+struct TRunOutput {
+  std::string out;
+  // A message line, or empty.
+  std::string err;
+  // The run ended with an error message.
+  bool failed = false;
+  // A listing was written before: the next one begins after an empty line.
+  bool listed = false;
+};
+
+// The lines of the run, one empty line between its listing and the one
+// before, if any (a run that fails before its header lists nothing); for
+// standard error the box's text, or a note where "keine Lösung" only means
+// that the solver stopped.
+void RunListing(const std::string& text, TRunOutput& output);
+
+// The object of the run on one line (JSON Lines): the text, then as far as
+// the run got D, the partial quotients a(0) ... a(r), the period length r,
+// and x and y as decimal texts (and those of x² - D·y² = -1 for an odd r), or
+// the reason for "keine Lösung", or the box's text of a failed run. Bytes of
+// the text that are no UTF-8 come out as U+FFFD, so that every line is valid
+// JSON. Nothing for standard error.
+void RunJson(const std::string& text, TRunOutput& output);

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "Streams.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "Texts.h"
+
+namespace {
+
+// Writes until the block is out: a pipe or a terminal may take it in parts,
+// and a signal may interrupt a write before it has written anything.
+int WriteAll(int descriptor, std::string_view block) {
+  while (!block.empty()) {
+    const ssize_t written = write(descriptor, block.data(), block.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    block.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// The length of the valid UTF-8 sequence at the start of text, or 0. Overlong
+// forms, surrogates and code points beyond U+10FFFF are not valid.
+std::size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 4;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead == 0xF0) {
+    low = 0x90;
+  } else if (lead == 0xF4) {
+    high = 0x8F;
+  } else if (lead < 0xF1 || lead > 0xF3) {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+void AppendEscaped(std::string& shown, unsigned char byte) {
+  constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
+  constexpr char kNames[] = "abtnvfr";
+  constexpr char kDigits[] = "0123456789abcdef";
+  shown += '\\';
+  if (const std::size_t at = kNamed.find(static_cast<char>(byte)); at != std::string_view::npos) {
+    shown += kNames[at];
+    return;
+  }
+  shown += 'x';
+  shown += kDigits[byte >> 4];
+  shown += kDigits[byte & 0xF];
+}
+
+std::string EscapedForTerminal(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : byte < 0x80 ? 0 : Utf8Length(text);
+    // U+0080 ... U+009F, which some terminals obey like ESC and its sequences.
+    const bool c1Control =
+        length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
+    if (length == 0 || c1Control) {
+      AppendEscaped(shown, byte);
+      text.remove_prefix(1);
+      continue;
+    }
+    shown += text.substr(0, length);
+    text.remove_prefix(length);
+  }
+  return shown;
+}
+
+enum class Stream { kInput, kOutput };
+
+// The reason for an errno value, naming the stream where that matters.
+std::string ErrorReason(int errnum, Stream stream) {
+  if (errnum == EBADF) {
+    return stream == Stream::kInput ? cli_texts::kInputNotOpen : cli_texts::kOutputNotOpen;
+  }
+  for (const cli_texts::GermanReason& reason : cli_texts::kReasons) {
+    if (reason.errnum == errnum) return reason.text;
+  }
+  return Format(cli_texts::kOtherError, {std::to_string(errnum), std::strerror(errnum)});
+}
+
+void ReportReadFailure(int errnum) {
+  WriteStandardError(Format(cli_texts::kReadFailed, {ErrorReason(errnum, Stream::kInput)}));
+}
+
+}  // namespace
+
+int WriteStandardOutput(std::string_view block) {
+  return WriteAll(STDOUT_FILENO, block);
+}
+
+void WriteStandardError(std::string_view block) {
+  WriteAll(STDERR_FILENO, block);
+}
+
+void WriteMessage(std::string_view line) {
+  static const bool terminal = isatty(STDERR_FILENO) == 1;
+  if (!terminal) {
+    WriteStandardError(line);
+    return;
+  }
+  const bool ended = line.ends_with('\n');
+  if (ended) line.remove_suffix(1);
+  std::string shown = EscapedForTerminal(line);
+  if (ended) shown += '\n';
+  WriteStandardError(shown);
+}
+
+void ReportWriteFailure(int errnum) {
+  WriteStandardError(Format(cli_texts::kWriteFailed, {ErrorReason(errnum, Stream::kOutput)}));
+}
+
+bool ForEachInputLine(const std::function<bool(const std::string&)>& run) {
+  // read(2) in blocks, not getline: getline's exhausted memory looks like the
+  // end of the input unless errno is checked, and a block of our own lets a
+  // line that does not fit end as a failed read. One string for every line,
+  // so that a long batch reads in flat memory. It grows by doubling: a line
+  // takes at most twice its length, three times while the string moves.
+  std::array<char, 64 * 1024> block;
+  std::string line;
+  // A second "-" reads nothing: the input has ended, also on a terminal.
+  static bool ended = false;
+  while (!ended) {
+    const ssize_t count = read(STDIN_FILENO, block.data(), block.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      ReportReadFailure(errno);
+      return false;
+    }
+    // A last line without a line break is a line; an empty rest is the end.
+    if (count == 0) {
+      ended = true;
+      return line.empty() || run(line);
+    }
+    std::string_view rest(block.data(), static_cast<std::size_t>(count));
+    for (std::size_t end = rest.find('\n');; end = rest.find('\n')) {
+      try {
+        line.append(rest.substr(0, end));
+      } catch (const std::bad_alloc&) {
+        line = std::string();
+        ReportReadFailure(ENOMEM);
+        return false;
+      }
+      if (end == std::string_view::npos) break;
+      if (!run(line)) return false;
+      line.clear();
+      rest.remove_prefix(end + 1);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// pell's standard streams: its blocks of output, its messages, the lines it
+// reads, and the failures of reading and writing, told in German.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Writes the whole block to standard output with write(2), without a buffer
+// of its own: one system call for a run, so that a long batch streams, and a
+// failure is seen at once with its cause. Returns 0 or the errno of the failure.
+int WriteStandardOutput(std::string_view block);
+
+// Writes the block to standard error. A failure there has nowhere to be told.
+void WriteStandardError(std::string_view block);
+
+// Writes a message to standard error: one line, ended by its line break,
+// that may carry an input text. Into a pipe or a file it goes byte for byte;
+// on a terminal every byte that a terminal could take as a command is written
+// out C style before the final line break: "\t", "\r", "\n" and the like by
+// name, every other control character, DEL, the C1 controls U+0080 ... U+009F
+// and every byte that is not part of valid UTF-8 as "\x" and two hexadecimal
+// digits ("\x1b", "\x7f", "\xc2\x9b", "\xff"), so that no input can move the
+// cursor, set the title or reach the clipboard.
+void WriteMessage(std::string_view line);
+
+// "pell: Schreiben fehlgeschlagen: " and the reason, on standard error. The
+// reason is in German for the errors that reading and writing the standard
+// streams meet in practice; any other gets its number and the C library's
+// text: "Systemfehler 11 (Resource temporarily unavailable)".
+void ReportWriteFailure(int errnum);
+
+// Calls run on each line of standard input with its line break removed and
+// nothing else (a carriage return before it stays); a last line without a
+// line break counts too. Stops when run returns false, and at a failed read,
+// which it reports as "pell: Lesen fehlgeschlagen: " and the reason (a line
+// that does not fit into memory among them). True at the end of the input.
+bool ForEachInputLine(const std::function<bool(const std::string&)>& run);
