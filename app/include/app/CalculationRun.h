@@ -80,7 +80,9 @@ struct TRunResult {
 // only error is left for the caller that catches the exception.
 void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne);
 
-// RecordCalculation for a caller that needs only the lines (the window's button).
+// RecordCalculation for a caller that needs only the lines and, for a failed
+// run, the exception itself: the fuzzer, which checks its type, and the tests
+// that compare whole listings.
 void RunCalculation(TCalculationWindow& window);
 
 // The run for a user: never throws for a failing run; its result says how the
