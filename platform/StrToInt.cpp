@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -78,8 +79,12 @@ Integer StrToInt(const std::string& text) {
   if (const auto value = Parse(text)) return *value;
   const std::string_view pattern = messages::kInvalidInteger;
   const std::size_t placeholder = pattern.find("%s");
-  std::string message(pattern.substr(0, placeholder));
+  // Sized once and moved into the exception: the text may be a line of any
+  // length, and growing or copying it would take that length again.
+  std::string message;
+  message.reserve(pattern.size() - 2 + text.size());
+  message.append(pattern.substr(0, placeholder));
   message.append(text);
   message.append(pattern.substr(placeholder + 2));
-  throw EConvertError(message);
+  throw EConvertError(std::move(message));
 }
