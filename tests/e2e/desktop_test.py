@@ -40,6 +40,15 @@ def check(condition, what):
     return condition
 
 
+def verdict():
+    """The exit status of a test: 0 when every check passed."""
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
 def wait_for(probe, what):
     """Polls probe() until it gives something true; "Press" is asynchronous."""
     deadline = time.monotonic() + TIMEOUT_SECONDS
@@ -432,11 +441,7 @@ def run_window(program, drive_window, extra_environment=None):
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return verdict()
 
 
 def main():

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from desktop_test import (Atspi, Window, centre, check, failures, list_lines, open_context_menu,
+from desktop_test import (Atspi, Window, centre, check, verdict, list_lines, open_context_menu,
                           pell_run, run_window, take_screenshot, wait_for)
 
 TITLE = "Pellsche Gleichung"
@@ -293,11 +293,7 @@ def command_line(program, pell):
     window.terminate()
     window.wait()
     os.rmdir(runtime)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return verdict()
 
 
 def main():
