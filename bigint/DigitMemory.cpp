@@ -88,7 +88,13 @@ bool Holds(const Region* region, const void* block) {
 class RegionPool {
  public:
   void* Allocate(std::size_t bytes) {
-    if (current_ == nullptr || current_->size - current_->used < bytes) current_ = NewRegion(bytes);
+    if (current_ == nullptr || current_->size - current_->used < bytes) {
+      Region* outgrown = current_;
+      current_ = NewRegion(bytes);
+      // An empty region too small for this array is free like any other,
+      // not lost while it stays mapped.
+      if (outgrown != nullptr && outgrown->live == 0) Recycle(outgrown);
+    }
     void* block = reinterpret_cast<char*>(current_) + current_->used;
     current_->used += bytes;
     ++current_->live;

@@ -3,6 +3,7 @@
 // every size living side by side.
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,15 @@ void Fill(TDigits& digits, std::size_t length, Int64 salt) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// The address space that the process has mapped, in KiB.
+long MappedKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return std::stol(line.substr(7));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -122,4 +132,20 @@ TEST(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(HasFill(arrays[i], lengths[i], static_cast<Int64>(i) << 32));
   }
+}
+
+// Regions double in size as the arrays grow. A region left empty by the last
+// run stays current; when the next array is too large for it, it must go back
+// like any other free region, not stay mapped unused for the rest of the
+// process.
+TEST(TDigitsMemoryTest, GivesBackAnEmptyRegionThatAnArrayOutgrew) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under the sanitizer every array is a block of the heap";
+#endif
+  // 2.4 MB in a region of 4 MiB, then 4.8 MB, which needs a new one of 8 MiB.
+  { const TDigits first = TDigits::Zeros(300000); }
+  const long before = MappedKiB();
+  { const TDigits second = TDigits::Zeros(600000); }
+  // The 8 MiB region stays for the next arrays; the empty 4 MiB one is gone.
+  EXPECT_LE(MappedKiB() - before, 4 * 1024 + 1024);
 }
