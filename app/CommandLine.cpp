@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "app/CommandLineTexts.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -58,11 +60,11 @@ bool NeedsDisplay(std::string_view platform) {
 }
 
 int WrongCall(std::string_view argument) {
-  std::fputs(argument.starts_with('-') ? command_line_texts::kUnknownOptionBefore
-                                       : command_line_texts::kUnexpectedArgumentBefore,
-             stderr);
-  std::fwrite(argument.data(), 1, argument.size(), stderr);
-  std::fputs(command_line_texts::kUnknownOptionAfter, stderr);
+  const std::string complaint =
+      Format(argument.starts_with('-') ? command_line_texts::kUnknownOption
+                                       : command_line_texts::kUnexpectedArgument,
+             {argument});
+  std::fwrite(complaint.data(), 1, complaint.size(), stderr);
   std::fputs(command_line_texts::kUsage, stderr);
   return kWrongCall;
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cerrno>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "platform/Format.h"
 #include "platform/Messages.h"
 
 namespace cli_texts {
@@ -95,17 +95,3 @@ inline constexpr char kReasonSquare[] = "square";
 inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
 inline constexpr char kReasonCheckFailed[] = "check_failed";
 }  // namespace json_names
-
-// The text with each "{}" replaced by the next of pieces, as far as both go.
-// The pieces are not searched: an input text that holds "{}" stays as it is.
-inline std::string Format(std::string_view text, std::initializer_list<std::string_view> pieces) {
-  std::string formatted;
-  for (const std::string_view piece : pieces) {
-    const std::size_t gap = text.find("{}");
-    if (gap == std::string_view::npos) break;
-    formatted += text.substr(0, gap);
-    formatted += piece;
-    text.remove_prefix(gap + 2);
-  }
-  return formatted += text;
-}

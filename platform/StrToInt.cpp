@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -77,14 +78,7 @@ std::optional<Integer> Parse(std::string_view rest) {
 
 Integer StrToInt(const std::string& text) {
   if (const auto value = Parse(text)) return *value;
-  const std::string_view pattern = messages::kInvalidInteger;
-  const std::size_t placeholder = pattern.find("%s");
-  // Sized once and moved into the exception: the text may be a line of any
-  // length, and growing or copying it would take that length again.
-  std::string message;
-  message.reserve(pattern.size() - 2 + text.size());
-  message.append(pattern.substr(0, placeholder));
-  message.append(text);
-  message.append(pattern.substr(placeholder + 2));
-  throw EConvertError(std::move(message));
+  // Moved into the exception: the text may be a line of any length, and a
+  // copy would take that length again.
+  throw EConvertError(Format(messages::kInvalidInteger, {text}));
 }

@@ -23,12 +23,9 @@ inline constexpr char kUsage[] =
 // PELL_VERSION is the project's version, given by the build.
 inline constexpr char kVersion[] = "pellsche-gleichung (Pellsche Gleichung) " PELL_VERSION "\n";
 
-// "pellsche-gleichung: unbekannte Option '--xyz'", then the usage.
-inline constexpr char kUnknownOptionBefore[] = "pellsche-gleichung: unbekannte Option '";
-// "pellsche-gleichung: unerwartetes Argument '61'", then the usage.
-inline constexpr char kUnexpectedArgumentBefore[] = "pellsche-gleichung: unerwartetes Argument '";
-// After the option or the argument.
-inline constexpr char kUnknownOptionAfter[] = "'\n";
+// Each followed by the usage.
+inline constexpr char kUnknownOption[] = "pellsche-gleichung: unbekannte Option '{}'\n";
+inline constexpr char kUnexpectedArgument[] = "pellsche-gleichung: unerwartetes Argument '{}'\n";
 
 inline constexpr char kNoDisplay[] =
     "pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";

@@ -6,8 +6,8 @@ namespace messages {
 inline constexpr char kInvalidOp[] = "Ungültige Gleitkommaoperation";
 inline constexpr char kZeroDivide[] = "Gleitkommadivision durch Null";
 inline constexpr char kOutOfMemory[] = "Zu wenig Arbeitsspeicher";
-// %s stands for the whole rejected text.
-inline constexpr char kInvalidInteger[] = "'%s' ist kein gültiger Integerwert";
+// {} stands for the whole rejected text.
+inline constexpr char kInvalidInteger[] = "'{}' ist kein gültiger Integerwert";
 // An exception of a kind the run-time library does not know.
 inline constexpr char kUnknownError[] = "Unbekannter Fehler";
 }  // namespace messages
