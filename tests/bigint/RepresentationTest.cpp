@@ -61,26 +61,26 @@ TEST(TIntegerCreateTest, StartsAsNormalizedZero) {
   EXPECT_EQ(DefaultDigitsPerElement, 1);
 }
 
-TEST(TIntegerAssignInt64Test, LaysOutDigitsLeastSignificantFirst) {
-  for (const AssignRow& row : AssignRows()) {
-    for (int previous = 0; previous < 2; ++previous) {
-      SCOPED_TRACE(std::string(row.name) + (previous ? " over 40 elements" : " over zero"));
-      TInteger value;
-      LoadPrevious(value, previous);
-      value.AssignInt64(row.value);
-      EXPECT_TRUE(HoldsElements(value, row.sign, row.elements));
-    }
-  }
-}
-
-TEST(TIntegerAssignSmallTest, GivesWhatAssignInt64Gives) {
-  for (const AssignRow& row : AssignRows()) {
-    for (int previous = 0; previous < 2; ++previous) {
-      SCOPED_TRACE(std::string(row.name) + (previous ? " over 40 elements" : " over zero"));
-      TInteger value;
-      LoadPrevious(value, previous);
-      value.AssignSmall(row.value);
-      EXPECT_TRUE(HoldsElements(value, row.sign, row.elements));
+// Both ways of setting a 64-bit value, over zero and over a long value.
+TEST(TIntegerAssignTest, LaysOutDigitsLeastSignificantFirst) {
+  struct Assignment {
+    const char* name;
+    void (*assign)(TInteger& target, Int64 value);
+  };
+  const Assignment assignments[] = {
+      {"AssignInt64", [](TInteger& target, Int64 value) { target.AssignInt64(value); }},
+      {"AssignSmall", [](TInteger& target, Int64 value) { target.AssignSmall(value); }},
+  };
+  for (const Assignment& assignment : assignments) {
+    for (const AssignRow& row : AssignRows()) {
+      for (int previous = 0; previous < 2; ++previous) {
+        SCOPED_TRACE(std::string(assignment.name) + "(" + row.name + ")" +
+                     (previous ? " over 40 elements" : " over zero"));
+        TInteger value;
+        LoadPrevious(value, previous);
+        assignment.assign(value, row.value);
+        EXPECT_TRUE(HoldsElements(value, row.sign, row.elements));
+      }
     }
   }
 }

@@ -213,6 +213,11 @@ std::vector<ProgramCase> ProgramCases() {
        .call = {.arguments = {"--json", "61"}, .sink = Sink::kFullDevice},
        .exitCode = 1,
        .err = kFullDevice},
+      // A failed write stops the lines of standard input too: "abc" is not run.
+      {.name = "FullDeviceWhileReadingInput",
+       .call = {.arguments = {"-"}, .input = "61\nabc\n", .sink = Sink::kFullDevice},
+       .exitCode = 1,
+       .err = kFullDevice},
 
       // Failed reads: the reason in German, naming the input, exit status 1;
       // what ran before stays written, and nothing runs after.
@@ -311,6 +316,19 @@ std::vector<ProgramCase> ProgramCases() {
        .exitCode = 1,
        .err = "'\\v\\f\\xe0\\x80\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xf5\\x80\\x80\\x80😀' "
               "ist kein gültiger Integerwert.\n"},
+      // Where the checks end: "°" (C2 B0) is no C1 control and U+40000 (F1 80
+      // 80 80) is valid, so both stay; a sequence broken at its third byte is
+      // escaped up to the byte that breaks it.
+      {.name = "Utf8EdgesOnTerminal",
+       .call = {.arguments = {"°\xf1\x80\x80\x80\xe2\x82"
+                              "A"},
+                .errorSink = ErrorSink::kTerminal},
+       .exitCode = 1,
+       .err = "'°\xf1\x80\x80\x80\\xe2\\x82A' ist kein gültiger Integerwert.\n"},
+      // A run without a message writes nothing there, not even a line break.
+      {.name = "SolvedOnTerminal",
+       .call = {.arguments = {"61"}, .errorSink = ErrorSink::kTerminal},
+       .out = kRun61},
       {.name = "UnknownOptionOnTerminal",
        .call = {.arguments = {"--\x1b]52;c;AAAA\a"}, .errorSink = ErrorSink::kTerminal},
        .exitCode = 2,

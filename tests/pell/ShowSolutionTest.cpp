@@ -5,7 +5,6 @@
 // pairs the solver would never give.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,104 +117,41 @@ TEST(ShowSolutionTest, ListsDefault1018879) {
   EXPECT_TRUE(SatisfiesPell(DigitsOf(parts.x), DigitsOf(parts.y), 1018879));
 }
 
-// The smallest D whose x has each number of digits where the layout of the
-// digit lines changes: 41 digits end in a partial fifth group, 50 and 100
-// fill whole lines, 51 spill one digit. Found once, with the GMP solver.
-const std::map<std::size_t, Int64>& DForXDigits() {
-  static const std::map<std::size_t, Int64> found = [] {
-    std::map<std::size_t, Int64> dForXDigits;
-    for (Int64 d = 2; d < 20000 && dForXDigits.size() < 4; ++d) {
-      Int64 root = 1;
-      while ((root + 1) * (root + 1) <= d) ++root;
-      if (root * root == d) continue;
-      const std::size_t digits = OracleFundamentalSolution(d).x.size();
-      if (digits == 41 || digits == 50 || digits == 51 || digits == 100) {
-        dForXDigits.emplace(digits, d);
-      }
-    }
-    return dForXDigits;
-  }();
-  return found;
-}
-
-// The digit lines of x for the D found for that many digits, and x from GMP;
-// the digits that ShowSolution hands over are x's.
-std::vector<std::string> XLines(std::size_t digits, std::string& x) {
-  const auto found = DForXDigits().find(digits);
-  if (found == DForXDigits().end()) {
-    ADD_FAILURE() << "no D below 20000 whose x has " << digits << " digits";
-    return {};
-  }
-  SCOPED_TRACE("D=" + std::to_string(found->second));
-  x = OracleFundamentalSolution(found->second).x;
-  const Listed listed = Show(found->second);
-  EXPECT_EQ(listed.shown.solution.x, x);
-  SolutionLines parts;
-  EXPECT_TRUE(SplitSolution(listed.lines, parts));
-  return parts.x;
-}
-
-// x's digit lines, written out from x's digits for each number of digits.
+// x's digit lines for the smallest D whose x has each number of digits where
+// the layout changes: 41 digits end in a partial fifth group, 50 and 100 fill
+// whole lines, 51 spill one digit. Found and written out once, with x computed
+// independently of the solver.
 struct LayoutCase {
   const char* name;
-  std::size_t digits;
-  std::vector<std::string> (*lines)(const std::string& x);
-  std::vector<std::size_t> lineSizes;
+  Int64 d;
+  std::vector<std::string> xLines;
   friend void PrintTo(const LayoutCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ShowSolutionDigitLayoutTableTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ShowSolutionDigitLayoutTableTest, CutsDigitsIntoLinesOfFiveGroups) {
-  std::string x;
-  const std::vector<std::string> lines = XLines(GetParam().digits, x);
-  ASSERT_EQ(x.size(), GetParam().digits);
-  EXPECT_EQ(lines, GetParam().lines(x));
-  std::vector<std::size_t> sizes;
-  for (const std::string& line : lines) sizes.push_back(line.size());
-  EXPECT_EQ(sizes, GetParam().lineSizes);
+  const Listed listed = Show(GetParam().d);
+  SolutionLines parts;
+  ASSERT_TRUE(SplitSolution(listed.lines, parts));
+  EXPECT_EQ(parts.x, GetParam().xLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , ShowSolutionDigitLayoutTableTest,
     ::testing::Values(
         // The fifth group holds one digit, with no space after it.
-        LayoutCase{"FortyOneDigits",
-                   41,
-                   [](const std::string& x) {
-                     return std::vector<std::string>{
-                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                         " " + x.substr(30, 10) + " " + x.substr(40, 1)};
-                   },
-                   {47}},
-        LayoutCase{"FiftyDigits",
-                   50,
-                   [](const std::string& x) {
-                     return std::vector<std::string>{
-                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                         " " + x.substr(30, 10) + " " + x.substr(40, 10)};
-                   },
-                   {56}},
+        LayoutCase{"FortyOneDigits", 1117, {"  8789774759 4260774254 2468356642 1454537984 9"}},
+        LayoutCase{
+            "FiftyDigits", 2566, {"  1709519400 7594852257 2334850904 2325614047 5176902725"}},
         // The 51st digit starts a second line, followed by four empty groups.
         LayoutCase{"FiftyOneDigits",
-                   51,
-                   [](const std::string& x) {
-                     return std::vector<std::string>{
-                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                             " " + x.substr(30, 10) + " " + x.substr(40, 10),
-                         "  " + x.substr(50, 1) + "    "};
-                   },
-                   {56, 7}},
+                   2617,
+                   {"  1357020250 0845467575 1825974288 3450946063 1229192819", "  3    "}},
         LayoutCase{"HundredDigits",
-                   100,
-                   [](const std::string& x) {
-                     return std::vector<std::string>{
-                         "  " + x.substr(0, 10) + " " + x.substr(10, 10) + " " + x.substr(20, 10) +
-                             " " + x.substr(30, 10) + " " + x.substr(40, 10),
-                         "  " + x.substr(50, 10) + " " + x.substr(60, 10) + " " + x.substr(70, 10) +
-                             " " + x.substr(80, 10) + " " + x.substr(90, 10)};
-                   },
-                   {56, 56}}),
+                   6577,
+                   {"  1574053496 2614315112 7268986594 9166742974 9582357982",
+                    "  1021690829 9822073519 1342645988 9554577222 0021091873"}}),
     RowName());
 
 TEST(ShowSolutionTest, FreesUnitVariablesAfterSolutionAndFailure) {

@@ -62,3 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 }  // namespace
+
+// Caught as any std::exception, the run-time library's exception still says
+// what the user would read.
+TEST(ExceptionTest, WhatGivesTheMessage) {
+  try {
+    throw EConvertError("'abc' ist kein gültiger Integerwert");
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "'abc' ist kein gültiger Integerwert");
+  }
+}

@@ -90,6 +90,7 @@ TEST(ExtDivideTest, RaisesZeroDivideForZeroDivisorAndInvalidOpForZeroByZero) {
       {"0/0", 0, 0, "EInvalidOp"},
       {"-0/0", -0.0L, 0, "EInvalidOp"},
       {"0/-0", 0, -0.0L, "EInvalidOp"},
+      {"NaN/0", kNaN, 0, "EInvalidOp"},
       {"0/1", 0, 1, "nothing"},
   };
   for (const DivisionCase& row : table) {
