@@ -49,7 +49,8 @@ constexpr double kReadableContrast = 4.5;
 // The relative luminance of an sRGB colour: each channel made linear, then
 // weighted by how bright the eye sees it.
 double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](float channel) {
+  const auto linear = [](float value) {
+    const auto channel = static_cast<double>(value);
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
   };
   return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
@@ -362,8 +363,8 @@ void TForm1::ShowError(const std::string& text) {
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.
-  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    text->setAccessibleName(message);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setAccessibleName(message);
   }
   box.exec();
 }

@@ -80,7 +80,8 @@ void RunListing(const std::string& text, TRunOutput& output) {
     output.err += '\n';
   } else if (result.end == TRunEnd::NoSolution &&
              result.reason == TNoSolutionReason::PeriodTooLong) {
-    output.err = Format(cli_texts::kNote, {PeriodTooLongNote(*result.d, *result.period)});
+    output.err = Format(cli_texts::kNote,
+                        {PeriodTooLongNote(*result.d, static_cast<std::size_t>(*result.period))});
   }
 }
 

@@ -90,7 +90,8 @@ class PseudoTerminal {
     std::string text;
     char block[4096];
     ssize_t count = 0;
-    while ((count = read(master_, block, sizeof block)) > 0) text.append(block, count);
+    while ((count = read(master_, block, sizeof block)) > 0)
+      text.append(block, static_cast<std::size_t>(count));
     return text;
   }
 
