@@ -159,16 +159,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      Edit1(nullptr),
-      ListBox1(nullptr),
-      Button1(nullptr),
-      Label1(nullptr),
-      run_(RecordWindowCalculation),
-      copyLinesAction_(nullptr),
-      selectAllAction_(nullptr),
-      copyXAction_(nullptr),
-      copyYAction_(nullptr),
-      listFocusFrame_(nullptr) {
+      run_(RecordWindowCalculation) {
   // Installed once, before anything asks for the window's accessible object.
   static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
   (void)accessibleFormInstalled;
@@ -263,7 +254,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::CreateListMenu() {
-  const auto addAction = [this](QString text, auto handler) {
+  const auto addAction = [this](const QString& text, auto handler) {
     auto* action = new QAction(text, ListBox1);
     connect(action, &QAction::triggered, this, handler);
     ListBox1->addAction(action);
