@@ -172,6 +172,7 @@ TEST_P(ShowSolutionDigitLayoutTableTest, CutsDigitsIntoLinesOfFiveGroups) {
   ASSERT_EQ(x.size(), GetParam().digits);
   EXPECT_EQ(lines, GetParam().lines(x));
   std::vector<std::size_t> sizes;
+  sizes.reserve(lines.size());
   for (const std::string& line : lines) sizes.push_back(line.size());
   EXPECT_EQ(sizes, GetParam().lineSizes);
 }

@@ -227,7 +227,8 @@ QStringList Run61WithHeader(const QString& header) {
 // The next widget that Tab moves the focus to.
 QWidget* NextTabStop(QWidget* widget) {
   QWidget* next = widget->nextInFocusChain();
-  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  while (next != widget && (next->focusPolicy() & Qt::TabFocus) == 0)
+    next = next->nextInFocusChain();
   return next;
 }
 
