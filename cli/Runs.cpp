@@ -45,7 +45,7 @@ class TListingText : public TStrings {
 class TNoLines : public TStrings {
  public:
   void Clear() override {}
-  void Add(const std::string&) override {}
+  void Add(const std::string& /*line*/) override {}
 };
 
 // Keeps the fields in the order they are set, which is the order of the listing.
