@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -43,10 +44,7 @@ std::string_view OptionName(std::string_view argument) {
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
-  for (const std::string_view known : names) {
-    if (known == name) return true;
-  }
-  return false;
+  return std::ranges::find(names, name) != names.end();
 }
 
 bool IsSet(const char* variable) {
@@ -59,29 +57,33 @@ bool NeedsDisplay(std::string_view platform) {
   return platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
 }
 
+// The answers on the terminal drop what fputs and fwrite return: a failed
+// write has no one left to be told of it, and the exit status still says
+// how the program ended.
 int WrongCall(std::string_view argument) {
   const std::string complaint =
       Format(argument.starts_with('-') ? command_line_texts::kUnknownOption
                                        : command_line_texts::kUnexpectedArgument,
              {argument});
-  std::fwrite(complaint.data(), 1, complaint.size(), stderr);
-  std::fputs(command_line_texts::kUsage, stderr);
+  static_cast<void>(std::fwrite(complaint.data(), 1, complaint.size(), stderr));
+  static_cast<void>(std::fputs(command_line_texts::kUsage, stderr));
   return kWrongCall;
 }
 
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  std::string_view platform = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+  const char* platformVariable = std::getenv("QT_QPA_PLATFORM");
+  std::string_view platform = platformVariable != nullptr ? platformVariable : "";
   bool displayGiven = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
     if (argument == "-h" || argument == "--help") {
-      std::fputs(command_line_texts::kUsage, stdout);
+      static_cast<void>(std::fputs(command_line_texts::kUsage, stdout));
       return kHelpOrVersion;
     }
     if (argument == "--version") {
-      std::fputs(command_line_texts::kVersion, stdout);
+      static_cast<void>(std::fputs(command_line_texts::kVersion, stdout));
       return kHelpOrVersion;
     }
     const std::string_view name = OptionName(argument);
@@ -92,7 +94,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
     if (name == "display") displayGiven = true;
   }
   if (NeedsDisplay(platform) && !displayGiven) {
-    std::fputs(command_line_texts::kNoDisplay, stderr);
+    static_cast<void>(std::fputs(command_line_texts::kNoDisplay, stderr));
     return kExitNoDisplay;
   }
   return std::nullopt;

@@ -49,7 +49,8 @@ constexpr double kReadableContrast = 4.5;
 // The relative luminance of an sRGB colour: each channel made linear, then
 // weighted by how bright the eye sees it.
 double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](float channel) {
+  const auto linear = [](float value) {
+    const auto channel = static_cast<double>(value);
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
   };
   return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
@@ -158,16 +159,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      Edit1(nullptr),
-      ListBox1(nullptr),
-      Button1(nullptr),
-      Label1(nullptr),
-      run_(RecordWindowCalculation),
-      copyLinesAction_(nullptr),
-      selectAllAction_(nullptr),
-      copyXAction_(nullptr),
-      copyYAction_(nullptr),
-      listFocusFrame_(nullptr) {
+      run_(RecordWindowCalculation) {
   // Installed once, before anything asks for the window's accessible object.
   static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
   (void)accessibleFormInstalled;
@@ -262,7 +254,7 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::CreateListMenu() {
-  const auto addAction = [this](QString text, auto handler) {
+  const auto addAction = [this](const QString& text, auto handler) {
     auto* action = new QAction(text, ListBox1);
     connect(action, &QAction::triggered, this, handler);
     ListBox1->addAction(action);
@@ -362,8 +354,8 @@ void TForm1::ShowError(const std::string& text) {
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.
-  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    text->setAccessibleName(message);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setAccessibleName(message);
   }
   box.exec();
 }

@@ -26,7 +26,7 @@ void SayWhyQtCannotStart(QtMsgType type, const QMessageLogContext& context, cons
     qtMessages(type, context, text);
     return;
   }
-  std::fputs(command_line_texts::kNoPlatform, stderr);
+  static_cast<void>(std::fputs(command_line_texts::kNoPlatform, stderr));  // see CommandLine.cpp
   std::_Exit(kExitNoDisplay);
 }
 

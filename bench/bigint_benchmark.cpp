@@ -7,7 +7,7 @@
 // nanoseconds per element product (Multiply) or per element of the result
 // (Add, ToDecimalString).
 #include <benchmark/benchmark.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX's, not C++'s
 
 #include <cstdint>
 #include <random>
@@ -17,7 +17,9 @@
 
 namespace {
 
-// A value of count random decimal digits, top digit nonzero, the same on every run.
+// A value of count random decimal digits, top digit nonzero, the same on every
+// run. Every call names a size and a fixed seed of its own.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void LoadRandomDigits(TInteger& target, std::size_t count, std::uint64_t seed) {
   std::mt19937_64 engine(seed);
   std::uniform_int_distribution<Int64> digit(0, 9);

@@ -11,7 +11,8 @@ namespace {
 
 void BM_ShowSolution(benchmark::State& state) {
   const Int64 d = state.range(0);
-  for (auto _ : state) {
+  // Google Benchmark's loop variable is never read.
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     TStringList lines;
     ShowSolution(lines, d);
     benchmark::DoNotOptimize(lines.Lines().data());

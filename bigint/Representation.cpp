@@ -18,7 +18,8 @@ std::size_t ElementsFor(std::size_t bytes) {
 
 }  // namespace
 
-void* TInteger::operator new(std::size_t bytes) {
+// Freed by the sized operator delete below, the usual one for a class.
+void* TInteger::operator new(std::size_t bytes) {  // NOLINT(misc-new-delete-overloads)
   static_assert(alignof(TInteger) <= alignof(Int64));
   return digit_memory::Allocate(ElementsFor(bytes));
 }
@@ -64,7 +65,9 @@ void TInteger::Assign(const TInteger& source) {
   Normalize();
 }
 
-void TInteger::AssignInt64(Int64 value) {
+// AssignInt64 and AssignSmall hand a value on to each other only when it is
+// the other's case, which the other never hands back: one call deep at most.
+void TInteger::AssignInt64(Int64 value) {  // NOLINT(misc-no-recursion)
   std::uint64_t magnitude = Magnitude(value);
   if (magnitude < static_cast<std::uint64_t>(Radix)) {
     AssignSmall(value);
@@ -82,7 +85,7 @@ void TInteger::AssignInt64(Int64 value) {
   Normalize();
 }
 
-void TInteger::AssignSmall(Int64 value) {
+void TInteger::AssignSmall(Int64 value) {  // NOLINT(misc-no-recursion): see AssignInt64
   const std::uint64_t magnitude = Magnitude(value);
   if (magnitude >= static_cast<std::uint64_t>(Radix)) {
     AssignInt64(value);

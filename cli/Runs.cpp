@@ -45,7 +45,7 @@ class TListingText : public TStrings {
 class TNoLines : public TStrings {
  public:
   void Clear() override {}
-  void Add(const std::string&) override {}
+  void Add(const std::string& /*line*/) override {}
 };
 
 // Keeps the fields in the order they are set, which is the order of the listing.
@@ -80,7 +80,8 @@ void RunListing(const std::string& text, TRunOutput& output) {
     output.err += '\n';
   } else if (result.end == TRunEnd::NoSolution &&
              result.reason == TNoSolutionReason::PeriodTooLong) {
-    output.err = Format(cli_texts::kNote, {PeriodTooLongNote(*result.d, *result.period)});
+    output.err = Format(cli_texts::kNote,
+                        {PeriodTooLongNote(*result.d, static_cast<std::size_t>(*result.period))});
   }
 }
 

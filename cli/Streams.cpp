@@ -139,7 +139,7 @@ bool ForEachInputLine(const std::function<bool(const std::string&)>& run) {
   // line that does not fit end as a failed read. One string for every line,
   // so that a long batch reads in flat memory. It grows by doubling: a line
   // takes at most twice its length, three times while the string moves.
-  std::array<char, 64 * 1024> block;
+  std::array<char, std::size_t{64} * 1024> block;
   std::string line;
   // A second "-" reads nothing: the input has ended, also on a terminal.
   static bool ended = false;

@@ -168,7 +168,7 @@ void Load(Machine& machine, std::size_t r, Reader& in) {
   const bool negative = in.Byte() & 1;
   const std::uint8_t lengthByte = in.Byte();
   std::size_t length = lengthByte % 24 + 1;
-  if (lengthByte >= 224) length = lengthByte % 8 * 50 + 25;  // 25 ... 375 digits
+  if (lengthByte >= 224) length = static_cast<std::size_t>(lengthByte % 8 * 50 + 25);  // 25 ... 375
   if (length > kMaxLiteralDigits) length = kMaxLiteralDigits;
   std::string digits;
   for (std::size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + in.Byte() % 10);

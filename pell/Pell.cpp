@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // TPell: the continued fraction of √D, its period, and the convergents.
+#include <cstddef>
 #include <cstdint>
 
 #include "pell/UPell.h"
@@ -39,8 +40,8 @@ Integer TPell::Expand() {
   p[1] = a0;
   q[1] = D - static_cast<Int64>(a0 * a0);  // a(0) <= 46340: the 32-bit square is exact
   const Integer periodEnd = 2 * a0;
-  const auto last = static_cast<Integer>(Terms.size()) - 1;
-  Integer i = 2;
+  const std::size_t last = Terms.size() - 1;
+  std::size_t i = 2;
   if (Terms[1] != periodEnd) {
     for (;;) {
       p[i] = static_cast<Int64>(Terms[i - 1]) * q[i - 1] - p[i - 1];
@@ -52,7 +53,7 @@ Integer TPell::Expand() {
   }
   if (Terms[i - 1] != periodEnd) return -1;  // no period end among Terms[1] ... Terms[7499]
 
-  const Integer period = i - 1;
+  const auto period = static_cast<Integer>(i - 1);  // at most MaxTerms - 1
   BuildConvergents(period);
   return period;
 }
@@ -63,10 +64,11 @@ Integer TPell::Expand() {
 void TPell::BuildConvergents(Integer period) {
   Numerators.clear();
   Denominators.clear();
-  const Integer k = period % 2 == 1 ? 2 * period - 1 : period - 1;
-  Numerators.resize(static_cast<std::size_t>(k) + 1);
-  Denominators.resize(static_cast<std::size_t>(k) + 1);
-  for (Integer n = 0; n <= k; ++n) {
+  const auto r = static_cast<std::size_t>(period);  // 1 ... MaxTerms - 1
+  const std::size_t k = r % 2 == 1 ? 2 * r - 1 : r - 1;
+  Numerators.resize(k + 1);
+  Denominators.resize(k + 1);
+  for (std::size_t n = 0; n <= k; ++n) {
     Numerators[n] = std::make_unique<TInteger>();
     Denominators[n] = std::make_unique<TInteger>();
   }
@@ -79,9 +81,9 @@ void TPell::BuildConvergents(Integer period) {
   Denominators[1]->AssignInt64(Terms[1]);
   Denominators[1]->Multiply(*Denominators[0]);
 
-  for (Integer j = 2; j <= k; ++j) {
+  for (std::size_t j = 2; j <= k; ++j) {
     // From a(1) on the expansion repeats a(1) ... a(r).
-    const Integer m = j <= period ? j : (j - 1) % period + 1;
+    const std::size_t m = j <= r ? j : (j - 1) % r + 1;
     Numerators[j]->AssignInt64(Terms[m]);
     Numerators[j]->Multiply(*Numerators[j - 1]);
     Numerators[j]->Add(*Numerators[j - 2]);

@@ -38,6 +38,7 @@ void AddDigitLines(TStrings& items, std::string_view digits) {
 // period counts here: for the few D = a² + 1 whose a(1) the solver takes as
 // 2a - 1, it finds period 4 and a(2) = 0, and its p(0)/q(0) = a/1 is still
 // the solution for the true period 1.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
 std::optional<TDecimalPair> MinusOneSolution(Int64 d, Integer period) {
   const auto index = static_cast<std::size_t>(period - 1);
   if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
@@ -49,6 +50,8 @@ std::optional<TDecimalPair> MinusOneSolution(Int64 d, Integer period) {
 
 }  // namespace
 
+// d and value share a type, not a meaning; the callers pass value as the literal 1 or -1.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value,
                       TInteger& xSquared, TInteger& dySquared) {
   xSquared.Assign(x);

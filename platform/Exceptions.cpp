@@ -3,6 +3,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "platform/Messages.h"
 
@@ -18,7 +19,7 @@ namespace {
 template <typename Make>
 std::string FromMessage(std::exception_ptr error, Make make) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const Exception& e) {
     return make(e.Message());
   } catch (const std::bad_alloc&) {
@@ -35,11 +36,12 @@ std::string FromMessage(std::exception_ptr error, Make make) {
 }  // namespace
 
 std::string ExceptionMessage(std::exception_ptr error) {
-  return FromMessage(error, [](std::string_view message) { return std::string(message); });
+  return FromMessage(std::move(error),
+                     [](std::string_view message) { return std::string(message); });
 }
 
 std::string ExceptionDisplayText(std::exception_ptr error) {
-  return FromMessage(error, [](std::string_view message) {
+  return FromMessage(std::move(error), [](std::string_view message) {
     // Room for the full stop and for the line break that pell writes after
     // the text, so that neither makes a long message grow into a copy.
     std::string text;

@@ -120,8 +120,8 @@ TEST(RunCalculationTest, RefusedLineLeavesNothingForTheNextRun) {
     SCOPED_TRACE("refused after " + std::to_string(accepted) + " lines");
     const Outcome failed = RunOnce("1018879", accepted);
     EXPECT_EQ(failed.error, "Zu wenig Arbeitsspeicher.");
-    const std::vector<std::string> appended(reference.lines.begin(),
-                                            reference.lines.begin() + accepted);
+    const std::vector<std::string> appended(
+        reference.lines.begin(), reference.lines.begin() + static_cast<std::ptrdiff_t>(accepted));
     EXPECT_EQ(failed.lines, appended);
     EXPECT_TRUE(UnitVariablesAreEmpty());
     EXPECT_EQ(RunOnce("1018879"), reference);

@@ -51,7 +51,7 @@ class OperandSource {
     } else {
       length = 401 + Below(2100);
     }
-    std::string text = Below(2) ? "-" : "";
+    std::string text = Below(2) != 0 ? "-" : "";
     text += static_cast<char>('1' + Below(9));
     // Runs of zeros and nines drive carries and borrows across many elements.
     const unsigned style = Below(4);
@@ -89,7 +89,7 @@ mpz_class Reference(Int64 value) {
 }
 
 int SignOf(int order) {
-  return (order > 0) - (order < 0);
+  return order > 0 ? 1 : order < 0 ? -1 : 0;
 }
 
 // The result is normalized and ToDecimalString gives GMP's decimal text.

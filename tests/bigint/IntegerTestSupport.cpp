@@ -50,7 +50,7 @@ constexpr std::size_t kDescribedElements = 80;
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     failure << "holds " << Describe(value) << ", expected " << (sign > 0 ? "+" : "") << sign
             << " (";
-    for (std::size_t i = 0; i < elements.size(); ++i) failure << (i ? ", " : "") << elements[i];
+    for (std::size_t i = 0; i < elements.size(); ++i) failure << (i > 0 ? ", " : "") << elements[i];
     return failure << ")";
   }
   return ::testing::AssertionSuccess();
@@ -90,7 +90,7 @@ std::string Describe(const TInteger& value) {
   text += std::to_string(value.Sign) + " (";
   const std::size_t length = value.Digits.Length();
   for (std::size_t i = 0; i < length && i < kDescribedElements; ++i) {
-    text += (i ? ", " : "") + std::to_string(value.Digits[i]);
+    text += (i > 0 ? ", " : "") + std::to_string(value.Digits[i]);
   }
   if (length > kDescribedElements) text += ", ... " + std::to_string(length) + " elements";
   return text + ")";

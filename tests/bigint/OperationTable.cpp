@@ -3,7 +3,7 @@
 
 namespace {
 
-bool AnyValues(const mpz_class&, const mpz_class&) {
+bool AnyValues(const mpz_class& /*self*/, const mpz_class& /*other*/) {
   return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX's, not C++'s
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,7 +14,9 @@
 #include <optional>
 #include <sstream>
 
-extern char** environ;
+// POSIX has the program declare environ; glibc's unistd.h does so too, but
+// only for _GNU_SOURCE.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace pell_process {
 namespace {
@@ -90,7 +92,8 @@ class PseudoTerminal {
     std::string text;
     char block[4096];
     ssize_t count = 0;
-    while ((count = read(master_, block, sizeof block)) > 0) text.append(block, count);
+    while ((count = read(master_, block, sizeof block)) > 0)
+      text.append(block, static_cast<std::size_t>(count));
     return text;
   }
 
@@ -114,6 +117,7 @@ std::vector<std::string> CommandLine(const Call& call) {
 // Spawns the command line with stdin, stdout and stderr as the actions set them.
 pid_t Spawn(std::vector<std::string> line, posix_spawn_file_actions_t& actions) {
   std::vector<char*> argv;
+  argv.reserve(line.size() + 1);
   for (std::string& argument : line) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

@@ -343,7 +343,7 @@ std::vector<ProgramCase> ProgramCases() {
 
 // A new file for a row that begins with the line of 100 MB: that line, then after.
 std::string WriteHugeLineFile(const std::string& after) {
-  const std::string path = ::testing::TempDir() + "pell_huge_line_" + std::to_string(getpid());
+  std::string path = ::testing::TempDir() + "pell_huge_line_" + std::to_string(getpid());
   std::ofstream file(path, std::ios::binary);
   file << std::string(kHugeLineBytes, '7') << '\n' << after;
   return path;

@@ -143,7 +143,8 @@ std::optional<TMenuReading> OpenContextMenu(QWidget* target, const QString& pick
 // each plus 0.05; normal text needs 4.5 to be read.
 double ContrastRatio(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& colour) {
-    const auto linear = [](double c) {
+    const auto linear = [](float value) {
+      const auto c = static_cast<double>(value);
       return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
@@ -226,7 +227,8 @@ QStringList Run61WithHeader(const QString& header) {
 // The next widget that Tab moves the focus to.
 QWidget* NextTabStop(QWidget* widget) {
   QWidget* next = widget->nextInFocusChain();
-  while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  while (next != widget && (next->focusPolicy() & Qt::TabFocus) == 0)
+    next = next->nextInFocusChain();
   return next;
 }
 
@@ -764,7 +766,7 @@ void TForm1Test::DarkSchemeKeepsEveryTextReadable() {
   const QColor painted = form_->grab().toImage().pixelColor(4, 4);
   QApplication::setPalette(light);
 
-  QVERIFY2(background.lightnessF() < 0.5, qPrintable(background.name()));
+  QVERIFY2(background.lightnessF() < 0.5F, qPrintable(background.name()));
   QCOMPARE(painted, background);
   QVERIFY2(ContrastRatio(label, background) >= 4.5,
            qPrintable(label.name() + " on " + background.name()));

@@ -32,10 +32,10 @@ class TForm1 : public QWidget {
 
   // The controls: the field for D, the list of the run's lines, the button
   // that starts a run, the label before the field; owned by the window.
-  QLineEdit* Edit1;
-  QListWidget* ListBox1;
-  QPushButton* Button1;
-  QLabel* Label1;
+  QLineEdit* Edit1 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLabel* Label1 = nullptr;
 
  public slots:
   // One calculation on the text of Edit1; a failure is shown in a message box.
@@ -57,12 +57,12 @@ class TForm1 : public QWidget {
 
   TRun run_;
   // The list's context menu, with the keys people know for the first two.
-  QAction* copyLinesAction_;
-  QAction* selectAllAction_;
-  QAction* copyXAction_;
-  QAction* copyYAction_;
+  QAction* copyLinesAction_ = nullptr;
+  QAction* selectAllAction_ = nullptr;
+  QAction* copyXAction_ = nullptr;
+  QAction* copyYAction_ = nullptr;
   // Drawn around the list while it has the focus.
-  QFocusFrame* listFocusFrame_;
+  QFocusFrame* listFocusFrame_ = nullptr;
   // What the last run found and how it ended; Failed before the first run.
   TRunResult lastRun_;
 };

@@ -72,8 +72,9 @@ class TInteger {
 
   // Integers made with new live beside their element arrays: the solver
   // creates some 30,000 of them in one run, which on the ordinary heap would
-  // cost a page fault for every twenty.
-  static void* operator new(std::size_t bytes);
+  // cost a page fault for every twenty. The delete that goes with this new is
+  // the sized one below, which for a class is a usual deallocation function.
+  static void* operator new(std::size_t bytes);  // NOLINT(misc-new-delete-overloads)
   static void operator delete(void* object, std::size_t bytes) noexcept;
 
   // Representation.
