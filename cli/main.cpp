@@ -3,6 +3,7 @@
 // button runs it, with the list lines on standard output (or one JSON object
 // per run), and the box's text of a failed run on standard error.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <new>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
+#include "platform/MemoryReserve.h"
 
 namespace {
 
@@ -42,6 +44,13 @@ int RejectOption(std::string_view option) {
   return kUsageError;
 }
 
+// Memory ran out where no block of the reserve is left to tell it with an
+// exception: what is written stays written, the rest of the batch is lost.
+void EndWithoutMemory() noexcept {
+  WriteStandardError(cli_texts::kOutOfMemoryLine);
+  _exit(kFailed);
+}
+
 // How a batch writes its runs: a function per rendering, and where the
 // rendering says that a run found no memory for its output.
 struct TRendering {
@@ -63,11 +72,11 @@ class TBatch final : public TLineRun {
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
+    if (!memory_reserve::Hold(EndWithoutMemory)) return OutOfMemory();
     try {
       rendering_.run(text, output_);
     } catch (const std::bad_alloc&) {
-      anyFailed_ = true;
-      return Write(rendering_.outOfMemoryOut, rendering_.outOfMemoryErr);
+      return OutOfMemory();
     }
     anyFailed_ = anyFailed_ || output_.failed;
     return Write(output_.out, output_.err);
@@ -76,6 +85,11 @@ class TBatch final : public TLineRun {
   bool AnyFailed() const { return anyFailed_; }
 
  private:
+  bool OutOfMemory() {
+    anyFailed_ = true;
+    return Write(rendering_.outOfMemoryOut, rendering_.outOfMemoryErr);
+  }
+
   bool Write(std::string_view out, std::string_view err) {
     if (const int error = WriteStandardOutput(out)) {
       ReportWriteFailure(error);
