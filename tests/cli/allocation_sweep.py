@@ -17,6 +17,7 @@ batch, after the texts before it. Where the n-th allocation alone fails, at
 most one text differs from the clean run."""
 import json
 import os
+import resource
 import subprocess
 import sys
 import tempfile
@@ -25,9 +26,14 @@ OUT_OF_MEMORY = "Zu wenig Arbeitsspeicher."
 READ_FAILED = "pell: Lesen fehlgeschlagen: Zu wenig Arbeitsspeicher\n"
 
 
-def run(pell, arguments, stdin, environment=None):
+def run(pell, arguments, stdin, environment=None, limit=None):
+    """Exit status, stdout and stderr of pell; limit caps its address space as ulimit -v does."""
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
     completed = subprocess.run([pell] + arguments, input=stdin, capture_output=True,
-                               env=environment, timeout=60, check=False)
+                               env=environment, timeout=60, check=False,
+                               preexec_fn=limited if limit else None)
     return completed.returncode, completed.stdout.decode(), completed.stderr.decode()
 
 
@@ -134,18 +140,21 @@ class Sweep:
         return changed <= changed_limit
 
     def check(self, failing, onward, clean):
-        status, out, err = run(self.pell, self.arguments, self.stdin,
-                               self.environment(failing, onward))
+        result = run(self.pell, self.arguments, self.stdin, self.environment(failing, onward))
         where = "allocation %d%s" % (failing, " onward" if onward else "")
+        return self.judge(result, clean, where, len(self.texts) if onward else 1)
+
+    def judge(self, result, clean, where, changed_limit):
+        """None when the run ended as it may, else what went wrong."""
+        status, out, err = result
         if status not in (0, 1):
             return "%s: exit status %d, stderr %r" % (where, status, err[-300:])
         if (status, out, err) == clean:
             return None
         if status != 1:
             return "%s: output differs from the clean run, exit status %d" % (where, status)
-        limit = len(self.texts) if onward else 1
         fits = self.json_fits if self.json else self.listing_fits
-        if not fits(out, err, limit):
+        if not fits(out, err, changed_limit):
             return "%s: output not made of the clean run's\nstdout %r\nstderr %r" % (where, out, err)
         return None
 
