@@ -139,8 +139,16 @@ void WriteMessage(std::string_view line) {
   }
   const bool ended = line.ends_with('\n');
   if (ended) line.remove_suffix(1);
-  std::string shown = EscapedForTerminal(line);
-  if (ended) shown += '\n';
+  std::string shown;
+  try {
+    shown = EscapedForTerminal(line);
+    if (ended) shown += '\n';
+  } catch (const std::bad_alloc&) {
+    // The unescaped text must not reach the terminal: the box's text for
+    // exhausted memory takes its place.
+    WriteStandardError(cli_texts::kOutOfMemoryLine);
+    return;
+  }
   WriteStandardError(shown);
 }
 
