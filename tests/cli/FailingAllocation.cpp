@@ -6,7 +6,7 @@
 //
 //   PELL_FAIL_ALLOCATION=N   the N-th allocation fails (unset or 0: none fails)
 //   PELL_FAIL_ONWARD=1       and so does every one after it
-//   PELL_ALLOCATION_COUNT=F  at exit, the number of allocations tried goes into file F
+//   PELL_ALLOCATION_COUNT=F  at exit, the numbers of allocations tried and failed go into file F
 //
 // A failing operator new behaves as the library's own does when malloc finds
 // no memory: it calls the new handler, if one is installed, and tries again,
@@ -38,6 +38,7 @@ struct Settings {
 };
 
 std::uint64_t tried = 0;
+std::uint64_t failed = 0;
 
 std::uint64_t ReadNumber(const char* text) {
   std::uint64_t value = 0;
@@ -62,9 +63,13 @@ __attribute__((destructor)) void WriteCount() {
   if (countFile == nullptr) return;
   const int file = open(countFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file < 0) return;
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits - 1, tried).ptr;
-  *end++ = '\n';
+  // Two numbers of at most 20 digits, a space and a line break.
+  char digits[48];
+  char* const afterTried = std::to_chars(digits, digits + 20, tried).ptr;
+  *afterTried = ' ';
+  char* const afterFailed = std::to_chars(afterTried + 1, afterTried + 21, failed).ptr;
+  *afterFailed = '\n';
+  char* const end = afterFailed + 1;
   const auto length = static_cast<std::size_t>(end - digits);
   if (write(file, digits, length) != static_cast<ssize_t>(length)) std::abort();
   close(file);
@@ -75,8 +80,10 @@ bool Fails() {
   const Settings& settings = Read();
   ++tried;
   if (settings.failingAllocation == 0) return false;
-  return tried == settings.failingAllocation ||
-         (settings.failOnward && tried > settings.failingAllocation);
+  const bool fails = tried == settings.failingAllocation ||
+                     (settings.failOnward && tried > settings.failingAllocation);
+  if (fails) ++failed;
+  return fails;
 }
 
 void* Attempt(std::size_t bytes, std::size_t alignment) {

@@ -65,6 +65,7 @@ class Sweep:
         mode = ["--json"] if self.json else []
         # Each text alone, as the clean batch shows it.
         self.alone = [run(pell, mode + ["--", text], b"") for text in self.texts]
+        self.failed = 0  # allocations failed so far
 
     def environment(self, failing, onward, count_file=None):
         environment = dict(os.environ, LD_PRELOAD=self.library, PELL_FAIL_ALLOCATION=str(failing),
@@ -73,11 +74,13 @@ class Sweep:
             environment["PELL_ALLOCATION_COUNT"] = count_file
         return environment
 
-    def count(self):
+    def counted_run(self, failing, onward):
+        """The run, and the numbers of allocations it tried and that failed."""
         with tempfile.NamedTemporaryFile("r") as count_file:
-            clean = run(self.pell, self.arguments, self.stdin,
-                        self.environment(0, False, count_file.name))
-            return int(count_file.read()), clean
+            result = run(self.pell, self.arguments, self.stdin,
+                         self.environment(failing, onward, count_file.name))
+            counts = count_file.read().split()
+            return result, (int(counts[0]), int(counts[1])) if counts else (0, 0)
 
     # The listing: each text gives whole lines from the start of its block
     # (after the empty line that separates it from an earlier listing), and
@@ -140,7 +143,8 @@ class Sweep:
         return changed <= changed_limit
 
     def check(self, failing, onward, clean):
-        result = run(self.pell, self.arguments, self.stdin, self.environment(failing, onward))
+        result, (_, failed) = self.counted_run(failing, onward)
+        self.failed += failed
         where = "allocation %d%s" % (failing, " onward" if onward else "")
         return self.judge(result, clean, where, len(self.texts) if onward else 1)
 
@@ -168,7 +172,7 @@ def main():
         rest = rest[2:]
     assert rest and rest[0] == "--", __doc__
     sweep = Sweep(pell, library, rest[1:], stdin_lines)
-    allocations, clean = sweep.count()
+    clean, (allocations, _) = sweep.counted_run(0, False)
     fits = sweep.json_fits if sweep.json else sweep.listing_fits
     if clean[0] not in (0, 1) or not fits(clean[1], clean[2], 0):
         print("FAIL: the clean run is not made of its texts' runs alone", file=sys.stderr)
@@ -181,8 +185,8 @@ def main():
             fault = sweep.check(failing, onward, clean)
             if fault:
                 faults.append(fault)
-    print("pell %s: %d allocations, %d runs, %d faults" % (
-        " ".join(rest[1:]), allocations, runs, len(faults)))
+    print("pell %s: %d allocations, %d runs, %d allocations failed, %d faults" % (
+        " ".join(rest[1:]), allocations, runs, sweep.failed, len(faults)))
     for fault in faults:
         print("FAIL: " + fault, file=sys.stderr)
     return 1 if faults else 0
