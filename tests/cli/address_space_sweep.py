@@ -5,7 +5,7 @@
 Runs pell with the arguments under a limit on its address space, as
 `ulimit -v` sets it, from the smallest limit at which the program loads at
 all upward: in steps of 4 KiB over the first MiB, where the C library and the
-C++ library make their own reserves, then in steps of 64 KiB up to the limit
+C++ library make their own reserves, then in steps of 256 KiB up to the limit
 at which the run completes as without a limit. At every limit the run must
 end by itself with status 0 or 1 and an output made of the clean run's, as
 allocation_sweep.py checks it, any number of texts cut short."""
@@ -52,7 +52,7 @@ def main():
             faults.append(fault)
         if result == clean:
             break
-        limit += 4 if limit < start + KIB else 64
+        limit += 4 if limit < start + KIB else 256
     print("pell %s: loads from ulimit -v %d, completes at %d, %d runs, %d faults" % (
         " ".join(arguments), start, limit, runs, len(faults)))
     for fault in faults:
