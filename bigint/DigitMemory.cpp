@@ -10,29 +10,48 @@
 #include <new>
 #include <vector>
 
-// Under AddressSanitizer every array is an ordinary heap block, so that the
-// sanitizer sees each array's bounds and every leak.
+#include "bigint/LiveArrays.h"
+
+// Under AddressSanitizer the regions stay as they are, and what of them is
+// no array is poisoned: the free space of a region, an array's released
+// room, the rounding after its last element and a red zone after each, so
+// that a stray write or a read after release is reported at once.
 #if defined(__SANITIZE_ADDRESS__)
-#define PELL_PLAIN_HEAP 1
+#define PELL_POISON_REGIONS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define PELL_PLAIN_HEAP 1
+#define PELL_POISON_REGIONS 1
 #endif
+#endif
+
+#if defined(PELL_POISON_REGIONS)
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace digit_memory {
 
-#if defined(PELL_PLAIN_HEAP)
+namespace {
 
-Int64* Allocate(std::size_t count) {
-  return new Int64[count];
+#if defined(PELL_POISON_REGIONS)
+// Between two arrays: a write just past one is reported, not taken by the next.
+constexpr std::size_t kRedZoneBytes = 64;
+void Poison(const void* start, std::size_t bytes) {
+  ASAN_POISON_MEMORY_REGION(start, bytes);
 }
-
-void Release(Int64* elements, std::size_t) noexcept {
-  delete[] elements;
+void Unpoison(const void* start, std::size_t bytes) {
+  ASAN_UNPOISON_MEMORY_REGION(start, bytes);
 }
-
 #else
+constexpr std::size_t kRedZoneBytes = 0;
+void Poison(const void*, std::size_t) {}
+void Unpoison(const void*, std::size_t) {}
+#endif
+
+// Arrays and integers handed out and not released: none once a calculation
+// has freed its integers.
+std::size_t liveArrays = 0;
+
+}  // namespace
 
 namespace {
 
@@ -76,7 +95,15 @@ void* MapAligned(std::size_t bytes, std::size_t alignment) {
   void* region = reinterpret_cast<void*>(aligned);
   // Only a hint: without transparent huge pages the memory is still good.
   madvise(region, bytes, MADV_HUGEPAGE);
+  Poison(region, bytes);
   return region;
+}
+
+// What MapAligned mapped, made addressable again first: the shadow of an
+// address outlives its mapping, and whatever is mapped there next is not ours.
+void UnmapAligned(void* start, std::size_t bytes) {
+  Unpoison(start, bytes);
+  munmap(start, bytes);
 }
 
 bool Holds(const Region* region, const void* block) {
@@ -145,6 +172,7 @@ class RegionPool {
     while (size < needed) size *= 2;
     mapped_.reserve(mapped_.size() + 1);  // so that inserting below cannot fail
     auto* region = static_cast<Region*>(MapAligned(size, kHugePage));
+    Unpoison(region, sizeof(Region));
     region->size = size;
     mapped_.insert(std::upper_bound(mapped_.begin(), mapped_.end(), region, std::less<>()), region);
     nextBytes_ = std::min(size * 2, kLargestRegionBytes);
@@ -153,7 +181,7 @@ class RegionPool {
 
   void Unmap(Region* region) noexcept {
     mapped_.erase(std::lower_bound(mapped_.begin(), mapped_.end(), region, std::less<>()));
-    munmap(region, region->size);
+    UnmapAligned(region, region->size);
   }
 
   void Recycle(Region* region) noexcept {
@@ -198,26 +226,37 @@ RegionPool& Pool() {
   return pool;
 }
 
+// The bytes taken for count elements: whole cache lines, and the red zone.
+std::size_t BytesFor(std::size_t count) {
+  return RoundUp(count * sizeof(Int64), 64) + kRedZoneBytes;
+}
+
 }  // namespace
 
 Int64* Allocate(std::size_t count) {
-  if (count > (SIZE_MAX - kHugePage) / sizeof(Int64)) throw std::bad_alloc();
-  const std::size_t bytes = RoundUp(count * sizeof(Int64), 64);
-  if (bytes > kLargeBytes)
-    return static_cast<Int64*>(MapAligned(RoundUp(bytes, kHugePage), kHugePage));
-  return static_cast<Int64*>(Pool().Allocate(bytes));
+  if (count > (SIZE_MAX - kHugePage - kRedZoneBytes) / sizeof(Int64)) throw std::bad_alloc();
+  const std::size_t bytes = BytesFor(count);
+  void* elements = bytes > kLargeBytes ? MapAligned(RoundUp(bytes, kHugePage), kHugePage)
+                                       : Pool().Allocate(bytes);
+  Unpoison(elements, count * sizeof(Int64));
+  ++liveArrays;
+  return static_cast<Int64*>(elements);
 }
 
 void Release(Int64* elements, std::size_t count) noexcept {
   if (elements == nullptr) return;
-  const std::size_t bytes = RoundUp(count * sizeof(Int64), 64);
+  --liveArrays;
+  const std::size_t bytes = BytesFor(count);
   if (bytes > kLargeBytes) {
-    munmap(elements, RoundUp(bytes, kHugePage));
+    UnmapAligned(elements, RoundUp(bytes, kHugePage));
   } else {
+    Poison(elements, bytes);
     Pool().Release(elements);
   }
 }
 
-#endif
-
 }  // namespace digit_memory
+
+std::size_t LiveDigitArrays() noexcept {
+  return digit_memory::liveArrays;
+}

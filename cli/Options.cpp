@@ -4,8 +4,6 @@
 // with "-"; only what begins with "--" can be a long option.
 #include "Options.h"
 
-#include <string_view>
-
 #include "app/WindowTexts.h"
 
 namespace {
@@ -17,34 +15,34 @@ constexpr std::string_view kLongPrefix = "--";
 
 Options ParseOptions(int argc, const char* const* argv) {
   Options options;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (!optionsEnded) {
-      if (argument == kEndOfOptions) {
-        optionsEnded = true;
-        continue;
-      }
-      if (argument == "-h" || argument == "--help") {
-        options.action = Action::Help;
-        return options;
-      }
-      if (argument == "--version") {
-        options.action = Action::Version;
-        return options;
-      }
-      if (argument == "--json") {
-        options.json = true;
-        continue;
-      }
-      if (argument.starts_with(kLongPrefix)) {
-        options.action = Action::UsageError;
-        options.unknownOption = argument;
-        return options;
-      }
+  // argc is 0 when a program starts this one without even a name.
+  if (argc > 1) options.arguments = std::span(argv + 1, static_cast<std::size_t>(argc - 1));
+  options.endOfOptions = options.arguments.size();
+  for (std::size_t i = 0; i < options.arguments.size(); ++i) {
+    const std::string_view argument = options.arguments[i];
+    if (argument == kEndOfOptions) {
+      options.endOfOptions = i;
+      break;
     }
-    options.texts.emplace_back(argument);
+    if (argument == "-h" || argument == "--help") {
+      options.action = Action::Help;
+      return options;
+    }
+    if (argument == "--version") {
+      options.action = Action::Version;
+      return options;
+    }
+    if (argument == "--json") {
+      options.json = true;
+    } else if (argument.starts_with(kLongPrefix)) {
+      options.action = Action::UsageError;
+      options.unknownOption = argument;
+      return options;
+    }
   }
-  if (options.texts.empty()) options.texts.emplace_back(window_texts::kDefaultInput);
   return options;
+}
+
+std::string_view DefaultText() {
+  return window_texts::kDefaultInput;
 }

@@ -2,21 +2,49 @@
 // pell's command line: a few long options, -h, and TEXTs.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstddef>
+#include <span>
+#include <string_view>
 
 enum class Action { Run, Help, Version, UsageError };
 
+// Views of the program's arguments, which live as long as it runs: reading
+// the command line needs no memory, so that even a pell that finds none
+// knows its TEXTs, and says for each that memory ran out.
 struct Options {
   Action action = Action::Run;
   bool json = false;
-  // In order; "-" stands for the lines of standard input.
-  std::vector<std::string> texts;
+  // The arguments after the program's name.
+  std::span<const char* const> arguments;
+  // Where "--" ends the options among them; their count where it does not.
+  std::size_t endOfOptions = 0;
   // For Action::UsageError: the argument that is no option of pell.
-  std::string unknownOption;
+  std::string_view unknownOption;
+
+  // Calls run on each TEXT in order, while it returns true, and on the
+  // window's default when there is none; "-" stands for the lines of
+  // standard input. False when run returned false.
+  template <typename Run>
+  bool ForEachText(Run&& run) const;
 };
 
 // "--help", "-h", "--version" and an unknown "--xyz" decide at once, in the
 // order given; "--" ends the options; every other argument, also "-5", "-$1",
 // " 61" and "", is a TEXT. Without a TEXT the run is on the window's default.
 Options ParseOptions(int argc, const char* const* argv);
+
+// The default TEXT when the command line names none.
+std::string_view DefaultText();
+
+template <typename Run>
+bool Options::ForEachText(Run&& run) const {
+  bool any = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // Before "--" only --json is an option here: the others ended the parse.
+    const std::string_view argument = arguments[i];
+    if (i == endOfOptions || (i < endOfOptions && argument == "--json")) continue;
+    any = true;
+    if (!run(argument)) return false;
+  }
+  return any || run(DefaultText());
+}

@@ -2,6 +2,7 @@
 #include "Runs.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 
 #include "Texts.h"
@@ -15,22 +16,25 @@ namespace {
 // rejected line take one more length of memory.
 class TBorrowedTextWindow : public TCalculationWindow {
  public:
-  TBorrowedTextWindow(const std::string& input, TStrings& items) : input_(input), items_(items) {}
-  std::string InputText() override { return input_; }
+  TBorrowedTextWindow(std::string_view input, TStrings& items) : input_(input), items_(items) {}
+  std::string InputText() override { return std::string(input_); }
   TStrings& Items() override { return items_; }
 
  private:
-  const std::string& input_;
+  std::string_view input_;
   TStrings& items_;
 };
 
 // The run's lines as pell writes them, every line followed by a line break.
 // The run writes into the text directly, so a batch keeps no lines of its own.
+// The room for a line is made before it is added: memory that runs out
+// leaves the lines before it whole, never a line without its line break.
 class TListingText : public TStrings {
  public:
   TListingText(std::string& text, bool separated) : text_(text), separated_(separated) {}
   void Clear() override { text_.clear(); }
   void Add(const std::string& line) override {
+    text_.reserve(text_.size() + line.size() + 2);
     if (text_.empty() && separated_) text_ += '\n';
     text_ += line;
     text_ += '\n';
@@ -51,6 +55,68 @@ class TNoLines : public TStrings {
 // Keeps the fields in the order they are set, which is the order of the listing.
 using Record = nlohmann::ordered_json;
 
+// The most fields a record has: text, D, terms, period, x, y, minus_one.
+constexpr std::size_t kMostFields = 7;
+
+// A JSON object that can be built and freed while memory runs out. The
+// library frees a nested array or object by first moving its elements to a
+// vector it allocates, which would throw from a destructor and end the
+// program. So every container is made empty in place, with the room for
+// its elements reserved, so that adding an element only moves it in; and
+// the object is emptied from the inside out before it is freed, which only
+// frees. Nothing nested is ever built aside and moved in.
+class TRecord {
+ public:
+  explicit TRecord(std::size_t fields) : value_(Record::object()) {
+    value_.get_ref<Record::object_t&>().reserve(fields);
+  }
+  TRecord(const TRecord&) = delete;
+  TRecord& operator=(const TRecord&) = delete;
+  ~TRecord() { Empty(value_); }
+
+  Record& operator[](const char* name) { return value_[name]; }
+
+  // A field holding an empty object with room for fields.
+  Record& Object(const char* name, std::size_t fields) {
+    Record& object = value_[name];
+    object = Record::object();
+    object.get_ref<Record::object_t&>().reserve(fields);
+    return object;
+  }
+
+  // A field holding an array of the values.
+  template <typename Value>
+  void Array(const char* name, const std::vector<Value>& values) {
+    Record& array = value_[name];
+    array = Record::array();
+    auto& elements = array.get_ref<Record::array_t&>();
+    elements.reserve(values.size());
+    for (const Value& value : values) elements.emplace_back(value);
+  }
+
+  // One line: invalid UTF-8 of the text becomes U+FFFD, so that the line is valid JSON.
+  std::string Line() const {
+    std::string line = value_.dump(-1, ' ', false, Record::error_handler_t::replace);
+    line += '\n';
+    return line;
+  }
+
+ private:
+  static void Empty(Record& value) noexcept {
+    if (value.is_array()) {
+      auto& elements = value.get_ref<Record::array_t&>();
+      for (Record& element : elements) Empty(element);
+      elements.clear();
+    } else if (value.is_object()) {
+      auto& fields = value.get_ref<Record::object_t&>();
+      for (auto& field : fields) Empty(field.second);
+      fields.clear();
+    }
+  }
+
+  Record value_;
+};
+
 const char* ReasonName(TNoSolutionReason reason) {
   switch (reason) {
     case TNoSolutionReason::AtMostOne:
@@ -67,15 +133,15 @@ const char* ReasonName(TNoSolutionReason reason) {
 
 }  // namespace
 
-void RunListing(const std::string& text, TRunOutput& output) {
+void RunListing(std::string_view text, TRunOutput& output) {
   TListingText listing(output.out, output.listed);
   TBorrowedTextWindow window(text, listing);
   TRunResult result = RunCalculationShowingError(window);
-  if (!output.out.empty()) output.listed = true;
   output.failed = result.end == TRunEnd::Failed;
   output.err.clear();
   if (output.failed) {
     // Moved, not copied: the message holds the whole text, however long.
+    // Its room for the line break was made with it.
     output.err = std::move(result.error);
     output.err += '\n';
   } else if (result.end == TRunEnd::NoSolution &&
@@ -83,17 +149,17 @@ void RunListing(const std::string& text, TRunOutput& output) {
     output.err = Format(cli_texts::kNote,
                         {PeriodTooLongNote(*result.d, static_cast<std::size_t>(*result.period))});
   }
+  // Last, once nothing can fail: a run whose output is not written lists nothing.
+  if (!output.out.empty()) output.listed = true;
 }
 
-void RunJson(const std::string& text, TRunOutput& output) {
-  TNoLines lines;
-  TBorrowedTextWindow window(text, lines);
-  TRunResult result = RunCalculationShowingError(window, TMinusOne::Find);
-  Record record;
+namespace {
+
+void Fill(TRecord& record, std::string_view text, TRunResult& result) {
   record[json_names::kText] = text;
   if (result.d) record[json_names::kD] = *result.d;
   if (result.period) {
-    record[json_names::kTerms] = std::move(result.terms);
+    record.Array(json_names::kTerms, result.terms);
     record[json_names::kPeriod] = *result.period;
   }
   switch (result.end) {
@@ -101,8 +167,9 @@ void RunJson(const std::string& text, TRunOutput& output) {
       record[json_names::kX] = std::move(result.solution.x);
       record[json_names::kY] = std::move(result.solution.y);
       if (result.minusOne) {
-        record[json_names::kMinusOne] = {{json_names::kX, std::move(result.minusOne->x)},
-                                         {json_names::kY, std::move(result.minusOne->y)}};
+        Record& minusOne = record.Object(json_names::kMinusOne, 2);
+        minusOne[json_names::kX] = std::move(result.minusOne->x);
+        minusOne[json_names::kY] = std::move(result.minusOne->y);
       }
       break;
     case TRunEnd::NoSolution:
@@ -112,8 +179,27 @@ void RunJson(const std::string& text, TRunOutput& output) {
       record[json_names::kError] = std::move(result.error);
       break;
   }
-  output.failed = result.end == TRunEnd::Failed;
-  output.out = record.dump(-1, ' ', false, Record::error_handler_t::replace);
-  output.out += '\n';
+}
+
+}  // namespace
+
+void RunJson(std::string_view text, TRunOutput& output) {
+  TNoLines lines;
+  TBorrowedTextWindow window(text, lines);
+  TRunResult result = RunCalculationShowingError(window, TMinusOne::Find);
   output.err.clear();
+  try {
+    TRecord record(kMostFields);
+    Fill(record, text, result);
+    output.out = record.Line();
+    output.failed = result.end == TRunEnd::Failed;
+  } catch (const std::bad_alloc&) {
+    // The text and the box's text alone take less. Where even they find no
+    // memory, the caller writes its line with the error alone.
+    TRecord failed(2);
+    failed[json_names::kText] = text;
+    failed[json_names::kError] = std::string_view(cli_texts::kOutOfMemoryText);
+    output.out = failed.Line();
+    output.failed = true;
+  }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What one run gives the standard streams. A batch keeps one from run to run,
 // so that its strings keep their memory and a batch of any length runs in the
@@ -21,12 +22,13 @@ struct TRunOutput {
 // before, if any (a run that fails before its header lists nothing); for
 // standard error the box's text, or a note where "keine Lösung" only means
 // that the solver stopped.
-void RunListing(const std::string& text, TRunOutput& output);
+void RunListing(std::string_view text, TRunOutput& output);
 
 // The object of the run on one line (JSON Lines): the text, then as far as
 // the run got D, the partial quotients a(0) ... a(r), the period length r,
 // and x and y as decimal texts (and those of x² - D·y² = -1 for an odd r), or
 // the reason for "keine Lösung", or the box's text of a failed run. Bytes of
 // the text that are no UTF-8 come out as U+FFFD, so that every line is valid
-// JSON. Nothing for standard error.
-void RunJson(const std::string& text, TRunOutput& output);
+// JSON. Nothing for standard error. A run for whose object memory runs out
+// gets one with the text and the box's text alone.
+void RunJson(std::string_view text, TRunOutput& output);

@@ -91,19 +91,34 @@ std::string EscapedForTerminal(std::string_view text) {
 
 enum class Stream { kInput, kOutput };
 
-// The reason for an errno value, naming the stream where that matters.
-std::string ErrorReason(int errnum, Stream stream) {
+// The German reason for an errno value, naming the stream where that
+// matters, or nullptr.
+const char* GermanReason(int errnum, Stream stream) {
   if (errnum == EBADF) {
     return stream == Stream::kInput ? cli_texts::kInputNotOpen : cli_texts::kOutputNotOpen;
   }
   for (const cli_texts::GermanReason& reason : cli_texts::kReasons) {
     if (reason.errnum == errnum) return reason.text;
   }
-  return Format(cli_texts::kOtherError, {std::to_string(errnum), std::strerror(errnum)});
+  return nullptr;
+}
+
+// The report with its reason: a German one is written in parts, so that
+// telling of a failure, exhausted memory among them, needs no memory.
+void ReportFailure(std::string_view report, int errnum, Stream stream) {
+  const std::size_t gap = report.find("{}");
+  WriteStandardError(report.substr(0, gap));
+  if (const char* reason = GermanReason(errnum, stream)) {
+    WriteStandardError(reason);
+  } else {
+    WriteStandardError(
+        Format(cli_texts::kOtherError, {std::to_string(errnum), std::strerror(errnum)}));
+  }
+  WriteStandardError(report.substr(gap + 2));
 }
 
 void ReportReadFailure(int errnum) {
-  WriteStandardError(Format(cli_texts::kReadFailed, {ErrorReason(errnum, Stream::kInput)}));
+  ReportFailure(cli_texts::kReadFailed, errnum, Stream::kInput);
 }
 
 }  // namespace
@@ -124,16 +139,24 @@ void WriteMessage(std::string_view line) {
   }
   const bool ended = line.ends_with('\n');
   if (ended) line.remove_suffix(1);
-  std::string shown = EscapedForTerminal(line);
-  if (ended) shown += '\n';
+  std::string shown;
+  try {
+    shown = EscapedForTerminal(line);
+    if (ended) shown += '\n';
+  } catch (const std::bad_alloc&) {
+    // The unescaped text must not reach the terminal: the box's text for
+    // exhausted memory takes its place.
+    WriteStandardError(cli_texts::kOutOfMemoryLine);
+    return;
+  }
   WriteStandardError(shown);
 }
 
 void ReportWriteFailure(int errnum) {
-  WriteStandardError(Format(cli_texts::kWriteFailed, {ErrorReason(errnum, Stream::kOutput)}));
+  ReportFailure(cli_texts::kWriteFailed, errnum, Stream::kOutput);
 }
 
-bool ForEachInputLine(const std::function<bool(const std::string&)>& run) {
+bool ForEachInputLine(TLineRun& run) {
   // read(2) in blocks, not getline: getline's exhausted memory looks like the
   // end of the input unless errno is checked, and a block of our own lets a
   // line that does not fit end as a failed read. One string for every line,

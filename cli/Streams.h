@@ -3,7 +3,6 @@
 // reads, and the failures of reading and writing, told in German.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,4 +35,12 @@ void ReportWriteFailure(int errnum);
 // line break counts too. Stops when run returns false, and at a failed read,
 // which it reports as "pell: Lesen fehlgeschlagen: " and the reason (a line
 // that does not fit into memory among them). True at the end of the input.
-bool ForEachInputLine(const std::function<bool(const std::string&)>& run);
+// run is borrowed, not stored: calling this allocates nothing before the first read.
+class TLineRun {
+ public:
+  virtual bool operator()(std::string_view line) = 0;
+
+ protected:
+  ~TLineRun() = default;
+};
+bool ForEachInputLine(TLineRun& run);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -95,3 +96,42 @@ inline constexpr char kReasonSquare[] = "square";
 inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
 inline constexpr char kReasonCheckFailed[] = "check_failed";
 }  // namespace json_names
+
+namespace cli_texts {
+
+// A text joined from constants at compile time.
+template <std::size_t Size>
+struct TFixedText {
+  char text[Size + 1] = {};
+  constexpr operator std::string_view() const { return {text, Size}; }
+};
+
+template <std::size_t... Sizes>
+constexpr TFixedText<(0 + ... + (Sizes - 1))> Joined(const char (&... pieces)[Sizes]) {
+  TFixedText<(0 + ... + (Sizes - 1))> joined;
+  std::size_t at = 0;
+  for (const std::string_view piece : {std::string_view(pieces, Sizes - 1)...}) {
+    for (const char c : piece) joined.text[at++] = c;
+  }
+  return joined;
+}
+
+// Telling that memory ran out must need no memory, so its texts are made at
+// compile time: the box's text, with its full stop; its line on standard
+// error; and the JSON line of a run for which not even an object with its
+// text and error could be made, the error alone. Neither name nor message
+// holds a character that JSON escapes.
+inline constexpr auto kOutOfMemoryText = Joined(messages::kOutOfMemory, ".");
+inline constexpr auto kOutOfMemoryLine = Joined(messages::kOutOfMemory, ".\n");
+inline constexpr auto kOutOfMemoryJson =
+    Joined("{\"", json_names::kError, "\":\"", messages::kOutOfMemory, ".\"}\n");
+
+constexpr bool NeedsNoEscape(std::string_view text) {
+  for (const char c : text) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+static_assert(NeedsNoEscape(json_names::kError) && NeedsNoEscape(messages::kOutOfMemory));
+
+}  // namespace cli_texts

@@ -3,17 +3,16 @@
 // button runs it, with the list lines on standard output (or one JSON object
 // per run), and the box's text of a failed run on standard error.
 #include <malloc.h>
+#include <unistd.h>
 
-#include <exception>
 #include <new>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "Options.h"
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
-#include "platform/Exceptions.h"
+#include "platform/MemoryReserve.h"
 
 namespace {
 
@@ -39,48 +38,82 @@ int Print(const char* text) {
   return kCompleted;
 }
 
-int RejectOption(const std::string& option) {
+int RejectOption(std::string_view option) {
   WriteMessage(Format(cli_texts::kUnknownOption, {option}));
   WriteStandardError(cli_texts::kUsage);
   return kUsageError;
 }
 
-// Runs each text in order, and each line of standard input in place of a
-// "-", writing each run's output when the run ends. A run for whose text,
-// message or JSON memory runs out writes nothing but the box's "Zu wenig
-// Arbeitsspeicher." and the batch goes on. Stops at a failed write or read,
-// which is reported. Returns the exit status: 0 when every run completed, 1
-// when one ended with an error message or writing or reading failed.
-int RunBatch(const std::vector<std::string>& texts, void (*run)(const std::string&, TRunOutput&)) {
-  // The box's text for exhausted memory, made before any run so that telling
-  // it needs no memory. It carries no input, so it goes out unescaped.
-  const std::string outOfMemory =
-      ExceptionDisplayText(std::make_exception_ptr(std::bad_alloc())) + '\n';
-  TRunOutput output;
-  bool anyFailed = false;
+// Memory ran out where no block of the reserve is left to tell it with an
+// exception: what is written stays written, the rest of the batch is lost.
+void EndWithoutMemory() noexcept {
+  WriteStandardError(cli_texts::kOutOfMemoryLine);
+  _exit(kFailed);
+}
+
+// How a batch writes its runs: a function per rendering, and where the
+// rendering says that a run found no memory for its output.
+struct TRendering {
+  void (*run)(std::string_view text, TRunOutput& output);
+  std::string_view outOfMemoryOut;
+  std::string_view outOfMemoryErr;
+};
+
+constexpr TRendering kListing{RunListing, "", cli_texts::kOutOfMemoryLine};
+// One line per text, so that a reader that pairs texts with lines keeps step.
+constexpr TRendering kJson{RunJson, cli_texts::kOutOfMemoryJson, ""};
+
+// Runs each text of a batch and writes each run's output when the run ends.
+// A run for whose text, message or JSON memory runs out writes what its
+// rendering says for that, made before any run, and the batch goes on.
+class TBatch final : public TLineRun {
+ public:
+  explicit TBatch(const TRendering& rendering) : rendering_(rendering) {}
+
   // False when writing failed: the batch ends there.
-  const auto runAndWrite = [&](const std::string& text) {
+  bool operator()(std::string_view text) override {
+    if (!memory_reserve::Hold(EndWithoutMemory)) return OutOfMemory();
     try {
-      run(text, output);
+      rendering_.run(text, output_);
     } catch (const std::bad_alloc&) {
-      WriteStandardError(outOfMemory);
-      anyFailed = true;
-      return true;
+      return OutOfMemory();
     }
-    if (const int error = WriteStandardOutput(output.out)) {
+    anyFailed_ = anyFailed_ || output_.failed;
+    return Write(output_.out, output_.err);
+  }
+
+  bool AnyFailed() const { return anyFailed_; }
+
+ private:
+  bool OutOfMemory() {
+    anyFailed_ = true;
+    return Write(rendering_.outOfMemoryOut, rendering_.outOfMemoryErr);
+  }
+
+  bool Write(std::string_view out, std::string_view err) {
+    if (const int error = WriteStandardOutput(out)) {
       ReportWriteFailure(error);
       return false;
     }
-    WriteMessage(output.err);
-    anyFailed = anyFailed || output.failed;
+    WriteMessage(err);
     return true;
-  };
-  for (const std::string& text : texts) {
-    const bool completed =
-        text == kStandardInput ? ForEachInputLine(runAndWrite) : runAndWrite(text);
-    if (!completed) return kFailed;
   }
-  return anyFailed ? kFailed : kCompleted;
+
+  const TRendering& rendering_;
+  TRunOutput output_;
+  bool anyFailed_ = false;
+};
+
+// Runs each text in order, and each line of standard input in place of a
+// "-". Stops at a failed write or read, which is reported. Returns the exit
+// status: 0 when every run completed, 1 when one ended with an error
+// message or writing or reading failed.
+int RunBatch(const Options& options) {
+  TBatch batch(options.json ? kJson : kListing);
+  const bool completed = options.ForEachText([&batch](std::string_view text) {
+    return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
+  });
+  return !completed || batch.AnyFailed() ? kFailed : kCompleted;
 }
 
 }  // namespace
@@ -88,15 +121,22 @@ int RunBatch(const std::vector<std::string>& texts, void (*run)(const std::strin
 int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   const Options options = ParseOptions(argc, argv);
-  switch (options.action) {
-    case Action::Help:
-      return Print(cli_texts::kUsage);
-    case Action::Version:
-      return Print(cli_texts::kVersion);
-    case Action::UsageError:
-      return RejectOption(options.unknownOption);
-    case Action::Run:
-      break;
+  try {
+    switch (options.action) {
+      case Action::Help:
+        return Print(cli_texts::kUsage);
+      case Action::Version:
+        return Print(cli_texts::kVersion);
+      case Action::UsageError:
+        return RejectOption(options.unknownOption);
+      case Action::Run:
+        break;
+    }
+    return RunBatch(options);
+  } catch (const std::bad_alloc&) {
+    // Outside a run: the message of an unknown option, a write failure's
+    // reason that is not one of pell's own.
+    WriteStandardError(cli_texts::kOutOfMemoryLine);
+    return kFailed;
   }
-  return RunBatch(options.texts, options.json ? RunJson : RunListing);
 }

@@ -12,6 +12,7 @@
 
 #include "UnitVariables.h"
 #include "app/CalculationRun.h"
+#include "bigint/LiveArrays.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 #include "platform/Strings.h"
@@ -87,6 +88,7 @@ TEST(RunCalculationTest, SameInputGivesSameOutcomeAfterAnyRun) {
     }
     EXPECT_EQ(outcome.error, row.error);
     EXPECT_TRUE(UnitVariablesAreEmpty());
+    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
   }
   // Each input again, straight after itself and after every other input.
   for (std::size_t i = 0; i < std::size(kRepeatCases); ++i) {
@@ -94,6 +96,7 @@ TEST(RunCalculationTest, SameInputGivesSameOutcomeAfterAnyRun) {
     EXPECT_EQ(RunOnce(kRepeatCases[i].input), first[i]);
     EXPECT_EQ(RunOnce(kRepeatCases[i].input), first[i]);
     EXPECT_TRUE(UnitVariablesAreEmpty());
+    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
   }
 }
 
@@ -103,6 +106,7 @@ TEST(RunCalculationTest, SquarePassedToShowSolutionLeavesNothingForTheNextRun) {
   const Outcome before = RunOnce("61");
   TStringList items;
   EXPECT_THROW(ShowSolution(items, 4), EZeroDivide);
+  EXPECT_EQ(LiveDigitArrays(), 0u);
   EXPECT_EQ(RunOnce("61"), before);
 }
 
@@ -124,6 +128,7 @@ TEST(RunCalculationTest, RefusedLineLeavesNothingForTheNextRun) {
         reference.lines.begin(), reference.lines.begin() + static_cast<std::ptrdiff_t>(accepted));
     EXPECT_EQ(failed.lines, appended);
     EXPECT_TRUE(UnitVariablesAreEmpty());
+    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
     EXPECT_EQ(RunOnce("1018879"), reference);
   }
 }

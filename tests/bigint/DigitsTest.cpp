@@ -139,9 +139,6 @@ TEST(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
 // like any other free region, not stay mapped unused for the rest of the
 // process.
 TEST(TDigitsMemoryTest, GivesBackAnEmptyRegionThatAnArrayOutgrew) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "under the sanitizer every array is a block of the heap";
-#endif
   // 2.4 MB in a region of 4 MiB, then 4.8 MB, which needs a new one of 8 MiB.
   { const TDigits first = TDigits::Zeros(300000); }
   const long before = MappedKiB();

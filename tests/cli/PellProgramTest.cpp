@@ -273,13 +273,14 @@ std::vector<ProgramCase> ProgramCases() {
        .exitCode = 1,
        .out = kRun61,
        .err = "Zu wenig Arbeitsspeicher.\n"},
-      // The JSON object of that line holds it twice and does not fit.
+      // The JSON object of that line holds it twice and does not fit, nor
+      // does one with the text and the error alone: its line has the error
+      // alone, so that the lines keep step with the texts.
       {.name = "HugeLineJsonUnderLimit",
        .call = {.arguments = {"--json", "-"}, .input = "61\n", .addressSpaceKiB = kTightLimitKiB},
        .hugeLineFirst = true,
        .exitCode = 1,
-       .out = kJson61,
-       .err = "Zu wenig Arbeitsspeicher.\n"},
+       .out = "{\"error\":\"Zu wenig Arbeitsspeicher.\"}\n" + kJson61},
       // A small run maps little address space: with the program and its
       // libraries some 20 MB are enough.
       {.name = "SmallRunUnderLimit",

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// The digit memory's own regions under AddressSanitizer: what is no array
+// is poisoned, so a stray access into a region is reported where it happens.
+// And every array and integer it hands out is counted until released.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "bigint/LiveArrays.h"
+#include "bigint/UBigInteger.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Element counts beyond what an integer holds inside itself. 100 elements
+// end inside a cache line, 96 exactly at one, where only the red zone
+// stands between the array and the next.
+constexpr std::size_t kUnaligned = 100;
+constexpr std::size_t kAligned = 96;
+
+// A volatile access, so that the compiler keeps it.
+void Write(Int64* element) {
+  *static_cast<volatile Int64*>(element) = 1;
+}
+Int64 Read(const Int64* element) {
+  return *static_cast<const volatile Int64*>(element);
+}
+
+TEST(DigitMemoryTest, ReportsAnAccessOutsideItsArraysUnderAddressSanitizer) {
+  if (!kAddressSanitizer) GTEST_SKIP() << "poisoning needs AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        TDigits digits = TDigits::Unset(kUnaligned);
+        Write(digits.Data() + kUnaligned);
+      },
+      "use-after-poison")
+      << "the rest of the array's last cache line";
+  EXPECT_DEATH(
+      {
+        TDigits first = TDigits::Unset(kAligned);
+        TDigits next = TDigits::Unset(kAligned);
+        Write(first.Data() + kAligned);
+      },
+      "use-after-poison")
+      << "the red zone before the next array";
+  EXPECT_DEATH(
+      {
+        TDigits digits = TDigits::Unset(kAligned);
+        Write(digits.Data() + 4096);
+      },
+      "use-after-poison")
+      << "the region's free space";
+  EXPECT_DEATH(
+      {
+        auto digits = std::make_unique<TDigits>(TDigits::Unset(kAligned));
+        const Int64* released = digits->Data();
+        digits.reset();
+        Read(released);
+      },
+      "use-after-poison")
+      << "a released array";
+}
+
+TEST(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
+  const std::size_t before = LiveDigitArrays();
+  {
+    TDigits inside;
+    inside.SetLength(20);
+    EXPECT_EQ(LiveDigitArrays(), before) << "20 elements live inside the integer";
+    TDigits digits = TDigits::Unset(kUnaligned);
+    digits.SetLength(10 * kUnaligned);
+    EXPECT_EQ(LiveDigitArrays(), before + 1) << "grown: the old array released";
+    auto integer = std::make_unique<TInteger>();
+    EXPECT_EQ(LiveDigitArrays(), before + 2);
+    integer->Digits.SetLength(kAligned);
+    EXPECT_EQ(LiveDigitArrays(), before + 3);
+  }
+  EXPECT_EQ(LiveDigitArrays(), before);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""address_space_sweep.py PELL -- ARGUMENT...
+
+Runs pell with the arguments under a limit on its address space, as
+`ulimit -v` sets it, from the smallest limit at which the program loads at
+all upward: in steps of 4 KiB over the first MiB, where the C library and the
+C++ library make their own reserves, then in steps of 256 KiB up to the limit
+at which the run completes as without a limit. At every limit the run must
+end by itself with status 0 or 1 and an output made of the clean run's, as
+allocation_sweep.py checks it, any number of texts cut short."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from allocation_sweep import Sweep, run  # noqa: E402
+
+KIB = 1024
+LOADER_FAILED = 127
+
+
+def loads(pell, limit_kib):
+    return run(pell, ["--version"], b"", limit=limit_kib * KIB)[0] != LOADER_FAILED
+
+
+def smallest_loading_limit(pell):
+    """The smallest limit [KiB] under which pell starts, to 4 KiB."""
+    low, high = 4, 1024 * KIB
+    assert loads(pell, high), "pell does not start under 1 GiB"
+    while high - low > 4:
+        middle = (low + high) // 2
+        if loads(pell, middle):
+            high = middle
+        else:
+            low = middle
+    return high
+
+
+def main():
+    pell = sys.argv[1]
+    assert sys.argv[2] == "--", __doc__
+    arguments = sys.argv[3:]
+    sweep = Sweep(pell, None, arguments, [])
+    clean = run(pell, arguments, b"")
+    start = smallest_loading_limit(pell)
+    limit, runs, faults = start, 0, []
+    while limit < 1024 * 1024:
+        result = run(pell, arguments, b"", limit=limit * KIB)
+        runs += 1
+        fault = sweep.judge(result, clean, "ulimit -v %d" % limit, len(sweep.texts))
+        if fault:
+            faults.append(fault)
+        if result == clean:
+            break
+        limit += 4 if limit < start + KIB else 256
+    print("pell %s: loads from ulimit -v %d, completes at %d, %d runs, %d faults" % (
+        " ".join(arguments), start, limit, runs, len(faults)))
+    for fault in faults:
+        print("FAIL: " + fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
