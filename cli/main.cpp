@@ -13,6 +13,7 @@
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
+#include "bigint/BatchMemory.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -52,6 +53,9 @@ int RejectOption(const std::string& option) {
 // which is reported. Returns the exit status: 0 when every run completed, 1
 // when one ended with an error message or writing or reading failed.
 int RunBatch(const std::vector<std::string>& texts, void (*run)(const std::string&, TRunOutput&)) {
+  // A later run fills the memory of the runs before it instead of faulting
+  // in and clearing fresh pages: the batch holds what its largest run needed.
+  digit_memory::KeepRegionsBetweenRuns(true);
   // The box's text for exhausted memory, made before any run so that telling
   // it needs no memory. It carries no input, so it goes out unescaped.
   const std::string outOfMemory =
