@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The costs of TInteger's operations at the sizes the Pell solver reaches.
+// The costs of TInteger's operations at the sizes the Pell solver reaches,
+// once per variant of the element loops that this processor runs
+// (BM_Add/avx2/1000; a variant it lacks is reported as skipped).
 //
 // Each benchmark times the operation alone (manual timing): restoring the
 // operand between iterations is left out. The time is the thread's CPU time,
-// which other processes on a shared machine do not inflate. The counters give
-// nanoseconds per element product (Multiply) or per element of the result
-// (Add, ToDecimalString).
+// which other processes on a shared machine do not inflate. In the families
+// over a range of lengths an iteration repeats the operation kRepeats times,
+// so that reading the clock does not weigh on short operands and the time of
+// an iteration stays proportional to the work that Complexity fits. The counters give
+// nanoseconds per element product (Multiply) or per element of the result;
+// the families with Range also fit their times to O(N) over the length N.
 #include <benchmark/benchmark.h>
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX's, not C++'s
 
@@ -13,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "bigint/KernelVariants.h"
 #include "bigint/UBigInteger.h"
 
 namespace {
@@ -35,25 +41,112 @@ double ThreadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Runs operation once per iteration and times it; restore runs untimed before.
+constexpr std::size_t kRepeats = 256;
+
+// Runs operation repeats times per iteration and times it; restore runs
+// untimed before. unitsPerOperation counts the units of the counter.
 template <typename Restore, typename Operation>
-void TimeEach(benchmark::State& state, double unitsPerIteration, const char* counter,
-              Restore restore, Operation operation) {
+void TimeEach(benchmark::State& state, double unitsPerOperation, std::size_t repeats,
+              const char* counter, Restore restore, Operation operation) {
   double nanoseconds = 0;
   for (auto _ : state) {
     restore();
     const double start = ThreadSeconds();
-    operation();
+    for (std::size_t r = 0; r < repeats; ++r) operation();
     const double elapsed = ThreadSeconds() - start;
     state.SetIterationTime(elapsed);
     nanoseconds += elapsed * 1e9;
   }
-  state.counters[counter] =
-      nanoseconds / (unitsPerIteration * static_cast<double>(state.iterations()));
+  const double units = unitsPerOperation * static_cast<double>(repeats);
+  state.counters[counter] = nanoseconds / (units * static_cast<double>(state.iterations()));
 }
 
-void BM_MultiplyShortByLong(benchmark::State& state) {
+// Runs the variant's loops, or reports the benchmark skipped.
+bool UseVariant(benchmark::State& state, TKernelVariant variant) {
+  if (kernel_variants::Use(variant)) return true;
+  state.SkipWithError("this processor does not run the variant");
+  for (auto _ : state) {
+  }
+  return false;
+}
+
+// The single-row product, the solver's most common step: a partial quotient
+// (1 ... 9, or up to 99999 with several digits) times a convergent of
+// range(0) digits, into a fresh array as in the solver.
+void MultiplyRow(benchmark::State& state, TKernelVariant variant, Int64 multiplier) {
+  if (!UseVariant(state, variant)) return;
+  const auto length = static_cast<std::size_t>(state.range(0));
+  TInteger convergent;
+  TInteger product;
+  LoadRandomDigits(convergent, length, 2);
+  TimeEach(
+      state, static_cast<double>(length), kRepeats, "ns_per_element", [] {},
+      [&] {
+        product.AssignInt64(multiplier);
+        product.Multiply(convergent);
+        benchmark::DoNotOptimize(product.Digits.Data());
+      });
+  state.SetComplexityN(state.range(0));
+}
+
+// Adding two values of range(0) digits: the sum grows by the operand on each
+// repeat, which changes its length by three digits at most.
+void Add(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
+  const auto length = static_cast<std::size_t>(state.range(0));
+  TInteger left;
+  TInteger right;
+  TInteger sum;
+  LoadRandomDigits(left, length, 4);
+  LoadRandomDigits(right, length, 5);
+  TimeEach(
+      state, static_cast<double>(length), kRepeats, "ns_per_element", [&] { sum.Assign(left); },
+      [&] {
+        sum.Add(right);
+        benchmark::DoNotOptimize(sum.Digits.Data());
+      });
+  state.SetComplexityN(state.range(0));
+}
+
+// Subtracting a value of range(0) - 4 digits from one of range(0) digits, so
+// that the repeats never reach zero.
+void Subtract(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
+  const auto length = static_cast<std::size_t>(state.range(0));
+  TInteger left;
+  TInteger right;
+  TInteger difference;
+  LoadRandomDigits(left, length, 4);
+  LoadRandomDigits(right, length - 4, 5);
+  TimeEach(
+      state, static_cast<double>(length), kRepeats, "ns_per_element",
+      [&] { difference.Assign(left); },
+      [&] {
+        difference.Subtract(right);
+        benchmark::DoNotOptimize(difference.Digits.Data());
+      });
+  state.SetComplexityN(state.range(0));
+}
+
+// As in the check by squaring: D·y², a long value times a 7-digit D.
+void MultiplyInt64(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
+  const auto length = static_cast<std::size_t>(state.range(0));
+  TInteger value;
+  TInteger product;
+  LoadRandomDigits(value, length, 7);
+  TimeEach(
+      state, static_cast<double>(length), kRepeats, "ns_per_element", [] {},
+      [&] {
+        product.Assign(value);
+        product.MultiplyInt64(8942509);
+        benchmark::DoNotOptimize(product.Digits.Data());
+      });
+}
+
+void MultiplyShortByLong(benchmark::State& state, TKernelVariant variant) {
   // As in the solver: self is a short partial quotient, the operand a long convergent.
+  if (!UseVariant(state, variant)) return;
   const auto shortLength = static_cast<std::size_t>(state.range(0));
   const auto longLength = static_cast<std::size_t>(state.range(1));
   TInteger quotient;
@@ -62,56 +155,103 @@ void BM_MultiplyShortByLong(benchmark::State& state) {
   LoadRandomDigits(quotient, shortLength, 1);
   LoadRandomDigits(convergent, longLength, 2);
   TimeEach(
-      state, static_cast<double>(shortLength * longLength), "ns_per_product",
+      state, static_cast<double>(shortLength * longLength), 1, "ns_per_product",
       [&] { product.Assign(quotient); },
       [&] {
         product.Multiply(convergent);
         benchmark::DoNotOptimize(product.Digits.Data());
       });
 }
-BENCHMARK(BM_MultiplyShortByLong)->Args({5, 10000})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_SquareInPlace(benchmark::State& state) {
+// Squaring in place: the rows of a long product and its final carry pass.
+void SquareInPlace(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
   const auto length = static_cast<std::size_t>(state.range(0));
   TInteger value;
   TInteger square;
   LoadRandomDigits(value, length, 3);
   TimeEach(
-      state, static_cast<double>(length * length), "ns_per_product", [&] { square.Assign(value); },
+      state, static_cast<double>(length * length), 1, "ns_per_product",
+      [&] { square.Assign(value); },
       [&] {
         square.Multiply(square);
         benchmark::DoNotOptimize(square.Digits.Data());
       });
 }
-BENCHMARK(BM_SquareInPlace)->Arg(8000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_Add(benchmark::State& state) {
-  const auto length = static_cast<std::size_t>(state.range(0));
-  TInteger left;
-  TInteger right;
-  TInteger sum;
-  LoadRandomDigits(left, length, 4);
-  LoadRandomDigits(right, length, 5);
-  TimeEach(
-      state, static_cast<double>(length), "ns_per_element", [&] { sum.Assign(left); },
-      [&] {
-        sum.Add(right);
-        benchmark::DoNotOptimize(sum.Digits.Data());
-      });
-}
-BENCHMARK(BM_Add)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_ToDecimalString(benchmark::State& state) {
+void ToDecimalString(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
   const auto length = static_cast<std::size_t>(state.range(0));
   TInteger value;
   LoadRandomDigits(value, length, 6);
   TimeEach(
-      state, static_cast<double>(length), "ns_per_element", [] {},
+      state, static_cast<double>(length), kRepeats, "ns_per_element", [] {},
       [&] {
         std::string text = value.ToDecimalString();
         benchmark::DoNotOptimize(text.data());
       });
 }
-BENCHMARK(BM_ToDecimalString)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The multipliers of the single-row product: every digit, and partial
+// quotients of two to five digits.
+constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 99999};
+
+// Every benchmark once per variant, the variant's name after the family's.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const TKernelVariant variant : kernel_variants::All()) {
+    const std::string name = kernel_variants::Name(variant);
+    for (const Int64 multiplier : kRowMultipliers) {
+      benchmark::RegisterBenchmark(
+          ("BM_MultiplyRow/" + name + "/m:" + std::to_string(multiplier)).c_str(),
+          [variant, multiplier](benchmark::State& state) {
+            MultiplyRow(state, variant, multiplier);
+          })
+          ->RangeMultiplier(4)
+          ->Range(100, 10000)
+          ->Complexity(benchmark::oN)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(("BM_Add/" + name).c_str(),
+                                 [variant](benchmark::State& state) { Add(state, variant); })
+        ->RangeMultiplier(4)
+        ->Range(100, 10000)
+        ->Complexity(benchmark::oN)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Subtract/" + name).c_str(),
+                                 [variant](benchmark::State& state) { Subtract(state, variant); })
+        ->RangeMultiplier(4)
+        ->Range(100, 10000)
+        ->Complexity(benchmark::oN)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_MultiplyInt64/" + name).c_str(),
+        [variant](benchmark::State& state) { MultiplyInt64(state, variant); })
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_MultiplyShortByLong/" + name).c_str(),
+        [variant](benchmark::State& state) { MultiplyShortByLong(state, variant); })
+        ->Args({5, 10000})
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_SquareInPlace/" + name).c_str(),
+        [variant](benchmark::State& state) { SquareInPlace(state, variant); })
+        ->Arg(8000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("BM_ToDecimalString/" + name).c_str(),
+        [variant](benchmark::State& state) { ToDecimalString(state, variant); })
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace

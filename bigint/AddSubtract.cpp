@@ -2,7 +2,7 @@
 // Signed addition and subtraction over two magnitude steps.
 #include <algorithm>
 
-#include "Carry.h"
+#include "Kernels.h"
 #include "bigint/UBigInteger.h"
 
 void TInteger::Add(const TInteger& other) {
@@ -49,23 +49,17 @@ void TInteger::AddMagnitudesOf(const TInteger& other) {
   Int64* sum = Digits.Data();
   const Int64* addend = other.Digits.Data();
 
-  // A column is at most 9 + 9 + 1, so the carry is 0 or 1.
-  std::uint64_t carry = 0;
-  // Where both operands have elements.
-  carry = carry::Propagate<carry::ColumnBound::SumOfTwoDigits>(
-      sum, common, carry,
-      [=](std::size_t i) { return static_cast<std::uint64_t>(sum[i] + addend[i]); });
-  // Only other has elements left: copy them in while carrying.
+  // Where both operands have elements; a column is at most 9 + 9 + 1, so
+  // the carry is 0 or 1.
+  std::uint64_t carry = kernels::Active().addDigits(sum, sum, addend, common, 0);
+  // Only other has elements left: copy them in, then carry.
   if (otherLength > common) {
-    carry = carry::Propagate<carry::ColumnBound::SumOfTwoDigits>(
-        sum + common, otherLength - common, carry,
-        [=](std::size_t i) { return static_cast<std::uint64_t>(addend[common + i]); });
+    std::copy(addend + common, addend + otherLength, sum + common);
   }
-  // Only self has elements left: they change only while a carry runs.
-  for (std::size_t i = common; i < selfLength && carry != 0; ++i) {
-    const std::uint64_t column = static_cast<std::uint64_t>(sum[i]) + carry;
-    carry = column / DefaultRadix;
-    sum[i] = static_cast<Int64>(column - carry * DefaultRadix);
+  // The carry runs through the nines above and ends at the first other digit.
+  for (std::size_t i = common; i < longer && carry != 0; ++i) {
+    carry = sum[i] == DefaultRadix - 1 ? 1 : 0;
+    sum[i] = carry != 0 ? 0 : sum[i] + 1;
   }
   // The final carry goes into the element added above (0 if the carry died out).
   sum[longer] = static_cast<Int64>(carry);
@@ -75,20 +69,13 @@ void TInteger::AddMagnitudesOf(const TInteger& other) {
 namespace {
 
 // Subtracts count elements of subtrahend from digits, whose magnitude is at
-// least as large. A missing borrow is taken from the lowest nonzero element
-// above; the zero elements crossed become 9 and never need a borrow again,
-// so all borrow searches together cross each element at most once.
+// least as large. The borrow out of the last of them is taken from the
+// lowest nonzero element above; the zero elements crossed become 9.
 void SubtractElements(Int64* digits, const Int64* subtrahend, std::size_t count) {
-  constexpr Int64 radix = DefaultRadix;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (digits[i] < subtrahend[i]) {
-      std::size_t lender = i + 1;
-      while (digits[lender] == 0) ++lender;
-      --digits[lender];
-      for (std::size_t k = lender - 1; k > i; --k) digits[k] = radix - 1;
-      digits[i] += radix;
-    }
-    digits[i] -= subtrahend[i];
+  std::uint64_t borrow = kernels::Active().subtractDigits(digits, digits, subtrahend, count, 0);
+  for (std::size_t i = count; borrow != 0; ++i) {
+    borrow = digits[i] == 0 ? 1 : 0;
+    digits[i] = borrow != 0 ? DefaultRadix - 1 : digits[i] - 1;
   }
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Multiplication and comparison.
+#include <algorithm>
 #include <cstdint>
 
-#include "Carry.h"
+#include "Kernels.h"
 #include "Magnitude.h"
 #include "bigint/UBigInteger.h"
 
@@ -18,48 +19,98 @@ Integer CompareElements(const Int64* a, std::size_t aLength, const Int64* b, std
   return 0;
 }
 
+// A long product goes through limbs of four digits, 16 times fewer products
+// of elements than digit by digit.
+constexpr Int64 kLimbRadix = 10000;
+constexpr std::size_t kLimbDigits = 4;
+
+std::size_t LimbsFor(std::size_t digits) {
+  return (digits + kLimbDigits - 1) / kLimbDigits;
+}
+
+// The limbs of count digits, least significant first.
+void ToLimbs(Int64* limbs, const Int64* digits, std::size_t count) {
+  const std::size_t full = count / kLimbDigits;
+  for (std::size_t k = 0; k < full; ++k) {
+    const Int64* group = digits + kLimbDigits * k;
+    limbs[k] = group[0] + 10 * group[1] + 100 * group[2] + 1000 * group[3];
+  }
+  if (count > kLimbDigits * full) {
+    Int64 limb = 0;
+    for (std::size_t i = count; i-- > kLimbDigits * full;) limb = limb * 10 + digits[i];
+    limbs[full] = limb;
+  }
+}
+
+// product[0 ... length]: the digits of a times b (length = aCount + bCount,
+// the top element 0). The limbs and their columns are worked out in product
+// itself: 2·(aLimbs + bLimbs) <= length + 1 elements for operands of more
+// than two digits in all.
+void MultiplyLong(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
+                  std::size_t aCount, const Int64* b, std::size_t bCount) {
+  const std::size_t length = aCount + bCount;
+  const std::size_t aLimbs = LimbsFor(aCount);
+  const std::size_t bLimbs = LimbsFor(bCount);
+  const std::size_t columns = aLimbs + bLimbs;
+  Int64* const column = product;
+  Int64* const aLimb = product + columns;
+  Int64* const bLimb = aLimb + aLimbs;
+  ToLimbs(aLimb, a, aCount);
+  ToLimbs(bLimb, b, bCount);
+  std::fill(column, column + columns, Int64{0});
+  // Carrying is deferred: a column sum grows by less than 10^8 per row, so
+  // it stays below 2^63 for fewer than 9.2e10 rows - more than any array in
+  // memory. Every column is therefore carried once, in the final pass.
+  loops.accumulateRows(column, bLimb, bLimbs, aLimb, aLimbs);
+  // The final carry pass, in limbs; the product has no more than columns
+  // limbs, so the carry ends at 0.
+  std::uint64_t carry = 0;
+  for (std::size_t c = 0; c < columns; ++c) {
+    const std::uint64_t value = static_cast<std::uint64_t>(column[c]) + carry;
+    carry = value / kLimbRadix;
+    column[c] = static_cast<Int64>(value - carry * kLimbRadix);
+  }
+  // Each limb into its four digits, from the top down: limb c is read before
+  // any digit is written at or below it, since the digits go to 4c and above.
+  for (std::size_t c = columns; c-- > 0;) {
+    Int64 limb = column[c];
+    for (std::size_t i = 0; i < kLimbDigits; ++i) {
+      const std::size_t at = kLimbDigits * c + i;
+      if (at < length) product[at] = limb % 10;
+      limb /= 10;
+    }
+  }
+  product[length] = 0;
+}
+
 }  // namespace
 
 void TInteger::Multiply(const TInteger& other) {
   // The operands are only read until the product is moved in, so other may be
-  // self (squaring in place). The rows run over self and the columns over
-  // other: in the solver self is a short partial quotient, other a long convergent.
+  // self (squaring in place).
   const std::size_t selfLength = Digits.Length();
   const std::size_t otherLength = other.Digits.Length();
   const Integer productSign = Sign * other.Sign;
+  const kernels::TKernelTable& loops = kernels::Active();
   // The work value has one element more than the longest possible product.
   TDigits work;
-  const Int64* multiplier = Digits.Data();
-  const Int64* multiplicand = other.Digits.Data();
 
-  if (selfLength == 1) {
-    // A single row: its columns are carried as they are formed, and every
-    // element is written, so none needs zeroing first.
-    work = TDigits::Unset(otherLength + 2);
-    Int64* column = work.Data();
-    const auto factor = static_cast<std::uint64_t>(multiplier[0]);
-    column[otherLength] =
-        static_cast<Int64>(carry::Propagate(column, otherLength, 0, [=](std::size_t j) {
-          return static_cast<std::uint64_t>(multiplicand[j]) * factor;
-        }));
-    column[otherLength + 1] = 0;
+  // In the solver self is a short partial quotient and other a long convergent.
+  const bool selfShorter = selfLength <= otherLength;
+  const std::size_t shortLength = selfShorter ? selfLength : otherLength;
+  if (shortLength <= kernels::kShortMultiplierDigits) {
+    // A short multiplier: one pass over the long operand writes every
+    // element, so none needs zeroing first.
+    const TDigits& longer = selfShorter ? other.Digits : Digits;
+    const TDigits& shorter = selfShorter ? Digits : other.Digits;
+    const std::size_t length = longer.Length() + shortLength;
+    work = TDigits::Unset(length + 1);
+    loops.multiplyShort(work.Data(), longer.Data(), longer.Length(), shorter.Data(), shortLength);
+    work[length] = 0;
   } else {
-    work = TDigits::Zeros(selfLength + otherLength + 1);
-    Int64* column = work.Data();
-    // Carrying is deferred: a column sum grows by at most 81 per row, so it
-    // stays below 2^48, where it would have to be reduced, for fewer than
-    // 3.4e12 rows - more than any array in memory. Every column is therefore
-    // carried once, in the final pass.
-    for (std::size_t i = 0; i < selfLength; ++i) {
-      const Int64 factor = multiplier[i];
-      if (factor == 0) continue;  // the row adds nothing
-      Int64* row = column + i;
-      for (std::size_t j = 0; j < otherLength; ++j) row[j] += multiplicand[j] * factor;
-    }
-    // Final carry pass; the top element takes the last carry (0 for normalized operands).
-    const std::size_t top = work.Length() - 1;
-    column[top] = static_cast<Int64>(carry::Propagate(
-        column, top, 0, [=](std::size_t i) { return static_cast<std::uint64_t>(column[i]); }));
+    // The rows run over self and the columns over other.
+    work = TDigits::Unset(selfLength + otherLength + 1);
+    MultiplyLong(loops, work.Data(), Digits.Data(), selfLength, other.Digits.Data(), otherLength);
   }
 
   Digits.Swap(work);
@@ -75,21 +126,18 @@ void TInteger::MultiplyInt64(Int64 value) {
     Multiply(multiplier);
     return;
   }
-  // One pass over self's own elements: with m < 2^32 every column
-  // element·m is below 2^48, and the carry left after the last element is
-  // below m, which has at most 10 decimal digits.
-  Int64* digits = Digits.Data();
-  const std::size_t length = Digits.Length();
-  std::uint64_t carry = carry::Propagate(digits, length, 0, [=](std::size_t i) {
-    return static_cast<std::uint64_t>(digits[i]) * magnitude;
-  });
-  if (carry != 0) {
-    Digits.SetLength(length + 11 / DigitsPerElement() + 1);
-    for (std::size_t i = length; carry > 0; ++i) {
-      Digits[i] = static_cast<Int64>(carry % DefaultRadix);
-      carry /= DefaultRadix;
-    }
-  }
+  // The magnitude's (at most 10) digits as a short multiplier.
+  Int64 digits[kernels::kShortMultiplierDigits];
+  std::size_t count = 0;
+  std::uint64_t rest = magnitude;
+  do {
+    digits[count++] = static_cast<Int64>(rest % DefaultRadix);
+    rest /= DefaultRadix;
+  } while (rest != 0);
+  const std::size_t length = Digits.Length() + count;
+  TDigits work = TDigits::Unset(length);
+  kernels::Active().multiplyShort(work.Data(), Digits.Data(), Digits.Length(), digits, count);
+  Digits.Swap(work);
   if (value < 0) Negate();
   Normalize();
 }

@@ -12,6 +12,7 @@
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
+#include "bigint/BatchMemory.h"
 #include "platform/MemoryReserve.h"
 
 namespace {
@@ -109,6 +110,9 @@ class TBatch final : public TLineRun {
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
+  // A later run fills the memory of the runs before it instead of faulting
+  // in and clearing fresh pages: the batch holds what its largest run needed.
+  digit_memory::KeepRegionsBetweenRuns(true);
   TBatch batch(options.json ? kJson : kListing);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
