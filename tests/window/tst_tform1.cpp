@@ -314,7 +314,7 @@ std::optional<TBoxReading> TForm1Test::ClickButton1() {
                           box->icon(),
                           QApplication::overrideCursor() != nullptr,
                           message ? DrawnText(message) : QString(),
-                          message && DrawnInFull(box, message)};
+                          message != nullptr && DrawnInFull(box, message)};
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
       ok->click();
     } else {
