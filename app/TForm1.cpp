@@ -38,6 +38,8 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 511;
 constexpr int kFontPixelSize = 12;
 constexpr int kItemHeight = 14;
+// Between the list's last whole line and its frame's bottom edge.
+constexpr int kBottomEdgeRoom = 1;
 // The project's icon, built into the program as a Qt resource.
 constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
 // A word of the error box longer than this may break between any two characters.
@@ -198,8 +200,11 @@ TForm1::TForm1(QWidget* parent)
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   // Whole lines only: the list is shortened to its frame plus whole lines,
-  // the largest such height within 438 pixels.
-  const int frameHeight = 2 * ListBox1->frameWidth();
+  // the largest such height within 438 pixels. One pixel more below the
+  // lines keeps the frame's bottom edge: at a fractional scale (1.25, 1.5)
+  // the lines' area is rounded out to whole screen pixels and would paint
+  // over an edge that lies right below it.
+  const int frameHeight = 2 * ListBox1->frameWidth() + kBottomEdgeRoom;
   ListBox1->setGeometry(16, 56, 473, frameHeight + (438 - frameHeight) / kItemHeight * kItemHeight);
   ListBox1->setSortingEnabled(false);
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);

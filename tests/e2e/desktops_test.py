@@ -7,6 +7,8 @@ Modes:
                                  clipboard and the keyboard through X
   scaled PROGRAM                 under openbox at scale factor 2 on a screen
                                  too short for the window: its title bar
+  fractional PROGRAM SCALE SHOT  at scale factor 1.25 or 1.5, or "dpi144"
+                                 (Xft.dpi): the list's four edges
   command-line PROGRAM PELL      --help, --version, a wrong call, no display
 
 The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
@@ -17,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from PIL import Image
 
 from desktop_test import (Atspi, Window, centre, check, verdict, list_lines, open_context_menu,
                           pell_run, run_window, take_screenshot, wait_for)
@@ -234,6 +238,62 @@ def scaled(program):
         manager.wait()
 
 
+def border_lines(path, across, along, vertical):
+    """The positions of the frame lines that a line through the image
+    crosses: at x = across from top to bottom when vertical, else at
+    y = across from left to right, within along (first, last)."""
+    image = Image.open(path).convert("L")
+    positions = []
+    for position in range(along[0], along[1] + 1):
+        pixel = image.getpixel((across, position) if vertical else (position, across))
+        # The frame is grey on the white list and form.
+        if pixel < 235 and (not positions or positions[-1][-1] != position - 1):
+            positions.append([position])
+        elif pixel < 235:
+            positions[-1].append(position)
+    return [run[0] for run in positions]
+
+
+def fractional(program, scale, screenshot):
+    """At a fractional scale (QT_SCALE_FACTOR, or Xft.dpi 144 as "dpi144")
+    the empty list is framed on all four sides."""
+    environment = {}
+    if scale == "dpi144":
+        subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: 144\n", check=True)
+        factor = 1.5
+    else:
+        environment["QT_SCALE_FACTOR"] = scale
+        factor = float(scale)
+
+    def drive(_window, _pid):
+        _, client = wait_for(frame_and_client, "the window")
+        x, y = client[0], client[1]
+        # The list: 16, 56, 473 wide, at most 438 high, in the form's pixels.
+        middle_x = x + round((16 + 473 / 2) * factor)
+        middle_y = y + round((56 + 438 / 2) * factor)
+        top, bottom = y + round(52 * factor), y + round((56 + 438 + 4) * factor)
+        left, right = x + round(12 * factor), x + round((16 + 473 + 4) * factor)
+
+        def framed():
+            take_screenshot_of_screen(screenshot)
+            across = border_lines(screenshot, middle_x, (top, bottom), True)
+            along = border_lines(screenshot, middle_y, (left, right), False)
+            return (across, along) if len(across) >= 1 and len(along) >= 2 else None
+
+        across, along = wait_for(framed, "the list drawn")
+        check(len(across) == 2 and across[1] - across[0] >= (438 - 14) * factor,
+              "scale %s: the list's top and bottom edges (rows %r)" % (scale, across))
+        check(len(along) == 2 and along[1] - along[0] >= 472 * factor,
+              "scale %s: the list's left and right edges (columns %r)" % (scale, along))
+
+    return run_window(program, drive, environment)
+
+
+def take_screenshot_of_screen(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
 def answer(program, arguments, environment):
     result = subprocess.run([program, *arguments], capture_output=True, check=False, text=True,
                             env=environment, timeout=30)
@@ -302,6 +362,8 @@ def main():
         return dark(*arguments)
     if mode == "scaled":
         return scaled(*arguments)
+    if mode == "fractional":
+        return fractional(*arguments)
     return command_line(*arguments)
 
 
