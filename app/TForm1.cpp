@@ -140,6 +140,30 @@ QString WrappableAnywhere(const QString& message) {
   return words.join(QLatin1Char(' '));
 }
 
+// The error box. Ctrl+C puts its message on the clipboard, as message boxes
+// do on Windows, so that it can be pasted into a report without selecting it
+// first.
+class TErrorBox : public QMessageBox {
+ public:
+  TErrorBox(const QString& message, QWidget* parent)
+      : QMessageBox(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
+                    WrappableAnywhere(message), QMessageBox::Ok, parent),
+        message_(message) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      QGuiApplication::clipboard()->setText(message_);
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+ private:
+  QString message_;
+};
+
 // The run that Button1 starts unless a test replaces it.
 void RecordWindowCalculation(TCalculationWindow& window, TRunResult& result) {
   RecordCalculation(window, result, TMinusOne::Skip);
@@ -362,13 +386,12 @@ void TForm1::NoteWhyThereIsNoSolution() {
 
 void TForm1::ShowError(const std::string& text) {
   const QString message = QString::fromStdString(text);
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
-                  WrappableAnywhere(message), QMessageBox::Ok, this);
+  TErrorBox box(message, this);
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.
-  if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    text->setAccessibleName(message);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setAccessibleName(message);
   }
   box.exec();
 }

@@ -142,6 +142,29 @@ def check_shift_f10(window):
           "Shift+F10 opens the field's menu (read %r)" % entries)
 
 
+def check_copy_error_box(window):
+    """Ctrl+C in the error box puts its message on the clipboard."""
+    message = "'abc' ist kein gültiger Integerwert."
+    window.set_text("abc")
+    window.press()
+    box = wait_for(window.alert, "the error box")
+    wait_for(lambda: box.get_state_set().contains(Atspi.StateType.ACTIVE), "the box to be active")
+    xdotool("key", "ctrl+c")
+
+    def clipboard():
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                timeout=10)
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    try:
+        wait_for(lambda: clipboard() == message, "the box's message on the clipboard")
+    except AssertionError:
+        pass
+    check(clipboard() == message, "Ctrl+C in the error box copies its message (read %r)"
+          % clipboard())
+    window.read_and_close_box()
+
+
 def dark(program, pell, screenshot):
     manager = start_openbox()
     try:
@@ -157,6 +180,7 @@ def dark(program, pell, screenshot):
                 check_paste_through_x(window, pell)
                 check_shift_f10(window)
                 check_dark_colours(window, screenshot)
+                check_copy_error_box(window)
 
             return run_window(program, drive, scheme)
     finally:
