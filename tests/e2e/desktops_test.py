@@ -15,6 +15,7 @@ The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -324,6 +325,40 @@ def answer(program, arguments, environment):
     return result.returncode, result.stdout, result.stderr
 
 
+QT_PLUGINS = "/usr/lib/x86_64-linux-gnu/qt6/plugins"
+
+
+def check_no_wayland_plugin(program, without_display):
+    """A Wayland session without X11 and without Qt's Wayland plugin: a copy
+    of the program beside a qt.conf whose plugin folder lacks it, as on a
+    machine without qt6-wayland."""
+    message = ("pellsche-gleichung: Qt fehlt das Wayland-Plugin, ohne das sich das Fenster in "
+               "der Wayland-Sitzung nicht öffnet; es ist im Debian-Paket qt6-wayland "
+               "(apt install qt6-wayland).\n")
+    with tempfile.TemporaryDirectory() as folder:
+        plugins = os.path.join(folder, "plugins")
+        os.makedirs(os.path.join(plugins, "platforms"))
+        for entry in os.listdir(QT_PLUGINS):
+            if entry != "platforms":
+                os.symlink(os.path.join(QT_PLUGINS, entry), os.path.join(plugins, entry))
+        for plugin in os.listdir(os.path.join(QT_PLUGINS, "platforms")):
+            if not plugin.startswith("libqwayland"):
+                os.symlink(os.path.join(QT_PLUGINS, "platforms", plugin),
+                           os.path.join(plugins, "platforms", plugin))
+        copy = os.path.join(folder, "pellsche-gleichung")
+        shutil.copy(program, copy)
+        with open(os.path.join(folder, "qt.conf"), "w") as qt_conf:
+            qt_conf.write("[Paths]\nPlugins=%s\n" % plugins)
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        session = dict(without_display, WAYLAND_DISPLAY="wayland-test", XDG_RUNTIME_DIR=runtime)
+        for arguments in ([], ["-platform", "wayland"]):
+            status, out, err = answer(copy, arguments, session)
+            check(status == 1 and out == "" and err.endswith(message),
+                  "WAYLAND_DISPLAY %s without the Wayland plugin: names it and qt6-wayland, "
+                  "status 1 (status %d, %r)" % (" ".join(arguments), status, err[-120:]))
+
+
 def command_line(program, pell):
     without_display = {name: value for name, value in os.environ.items()
                        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
@@ -366,6 +401,7 @@ def command_line(program, pell):
         check(status == 1 and out == "" and err.endswith(no_platform),
               "%r %s, nobody answers: says so in German, status 1 (status %d, %r)"
               % (variables, " ".join(arguments), status, err[-80:]))
+    check_no_wayland_plugin(program, without_display)
     # A platform without a screen needs no display: the window opens there.
     runtime = tempfile.mkdtemp()
     os.chmod(runtime, 0o700)
