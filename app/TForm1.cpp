@@ -29,6 +29,7 @@
 
 #include "app/PeriodNote.h"
 #include "app/TSingleLineEdit.h"
+#include "app/TTitleBar.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
 
@@ -269,6 +270,11 @@ TForm1::TForm1(QWidget* parent)
     const QPoint centred = area.center() - rect().center();
     move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
   }
+
+  // Qt's own title bar on Wayland offers maximise, which a window of fixed
+  // size cannot follow: the compositor may end the connection (weston) or
+  // move the window (mutter). The program draws its own there instead.
+  if (TTitleBar::Needed()) TTitleBar::AddTo(this, TTitleBar::TButtons::MinimiseAndClose);
 }
 
 void TForm1::UseSchemeColours() {
@@ -387,6 +393,9 @@ void TForm1::NoteWhyThereIsNoSolution() {
 void TForm1::ShowError(const std::string& text) {
   const QString message = QString::fromStdString(text);
   TErrorBox box(message, this);
+  // Only closing ends the box: no maximise, and minimising would leave the
+  // window blocked behind it.
+  if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.
