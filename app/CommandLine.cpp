@@ -99,3 +99,31 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   }
   return std::nullopt;
 }
+
+TPlatformChoice ChoosePlatforms(int argc, const char* const* argv) {
+  // AnswerCommandLine has checked the call: every option has its value.
+  for (int index = 1; index + 1 < argc; ++index) {
+    const std::string_view name = OptionName(argv[index]);
+    if (!Contains(kQtOptionsWithValue, name)) continue;
+    if (name == "platform") return {argv[index + 1], true};
+    ++index;
+  }
+  if (const char* named = std::getenv("QT_QPA_PLATFORM"); named != nullptr && *named != '\0') {
+    return {named, true};
+  }
+  std::string platforms;
+  if (IsSet("DISPLAY")) platforms = "xcb";
+  if (IsSet("WAYLAND_DISPLAY")) platforms += platforms.empty() ? "wayland" : ";wayland";
+  return {platforms, false};
+}
+
+bool WaylandPluginMissing(std::string_view platforms, std::string_view qtFatalMessage) {
+  if (platforms.find("wayland") == std::string_view::npos) return false;
+  // "Available platform plugins are: eglfs, ..., xcb." Without the list
+  // Qt has no platform plugin at all.
+  constexpr std::string_view kAvailable = "Available platform plugins are:";
+  const std::size_t list = qtFatalMessage.find(kAvailable);
+  if (list == std::string_view::npos) return true;
+  const std::string_view available = qtFatalMessage.substr(list + kAvailable.size());
+  return available.substr(0, available.find('\n')).find("wayland") == std::string_view::npos;
+}

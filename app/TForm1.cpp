@@ -29,6 +29,7 @@
 
 #include "app/PeriodNote.h"
 #include "app/TSingleLineEdit.h"
+#include "app/TTitleBar.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
 
@@ -38,6 +39,8 @@ constexpr int kClientWidth = 502;
 constexpr int kClientHeight = 511;
 constexpr int kFontPixelSize = 12;
 constexpr int kItemHeight = 14;
+// Between the list's last whole line and its frame's bottom edge.
+constexpr int kBottomEdgeRoom = 1;
 // The project's icon, built into the program as a Qt resource.
 constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
 // A word of the error box longer than this may break between any two characters.
@@ -139,6 +142,30 @@ QString WrappableAnywhere(const QString& message) {
   return words.join(QLatin1Char(' '));
 }
 
+// The error box. Ctrl+C puts its message on the clipboard, as message boxes
+// do on Windows, so that it can be pasted into a report without selecting it
+// first.
+class TErrorBox : public QMessageBox {
+ public:
+  TErrorBox(const QString& message, QWidget* parent)
+      : QMessageBox(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
+                    WrappableAnywhere(message), QMessageBox::Ok, parent),
+        message_(message) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      QGuiApplication::clipboard()->setText(message_);
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+
+ private:
+  QString message_;
+};
+
 // The run that Button1 starts unless a test replaces it.
 void RecordWindowCalculation(TCalculationWindow& window, TRunResult& result) {
   RecordCalculation(window, result, TMinusOne::Skip);
@@ -190,8 +217,11 @@ TForm1::TForm1(QWidget* parent)
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   // Whole lines only: the list is shortened to its frame plus whole lines,
-  // the largest such height within 438 pixels.
-  const int frameHeight = 2 * ListBox1->frameWidth();
+  // the largest such height within 438 pixels. One pixel more below the
+  // lines keeps the frame's bottom edge: at a fractional scale (1.25, 1.5)
+  // the lines' area is rounded out to whole screen pixels and would paint
+  // over an edge that lies right below it.
+  const int frameHeight = 2 * ListBox1->frameWidth() + kBottomEdgeRoom;
   ListBox1->setGeometry(16, 56, 473, frameHeight + (438 - frameHeight) / kItemHeight * kItemHeight);
   ListBox1->setSortingEnabled(false);
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -232,6 +262,11 @@ TForm1::TForm1(QWidget* parent)
     const QPoint centred = area.center() - rect().center();
     move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
   }
+
+  // Qt's own title bar on Wayland offers maximise, which a window of fixed
+  // size cannot follow: the compositor may end the connection (weston) or
+  // move the window (mutter). The program draws its own there instead.
+  if (TTitleBar::Needed()) TTitleBar::AddTo(this, TTitleBar::TButtons::MinimiseAndClose);
 }
 
 void TForm1::UseSchemeColours() {
@@ -349,8 +384,10 @@ void TForm1::NoteWhyThereIsNoSolution() {
 
 void TForm1::ShowError(const std::string& text) {
   const QString message = QString::fromStdString(text);
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
-                  WrappableAnywhere(message), QMessageBox::Ok, this);
+  TErrorBox box(message, this);
+  // Only closing ends the box: no maximise, and minimising would leave the
+  // window blocked behind it.
+  if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.

@@ -413,7 +413,8 @@ def drive(window, pid, pell, screenshot):
 def run_window(program, drive_window, extra_environment=None):
     """Starts the window program on the accessibility bus, finds its window
     and calls drive_window(window, pid); ends the program afterwards. Returns
-    the exit status of the test."""
+    the exit status of the test. A variable of extra_environment given as
+    None is not passed on."""
     Atspi.init()
     # The accessibility bus starts on demand; ask for it before the program.
     subprocess.run(
@@ -421,8 +422,10 @@ def run_window(program, drive_window, extra_environment=None):
          "org.a11y.Bus.GetAddress"],
         check=True, stdout=subprocess.DEVNULL,
     )
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                       **(extra_environment or {}))
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    environment.update(extra_environment or {})
+    # A variable given as None is taken away.
+    environment = {name: value for name, value in environment.items() if value is not None}
     process = subprocess.Popen([program], env=environment)
     try:
         application = wait_for(lambda: application_of(process.pid), "the program on the bus")

@@ -7,16 +7,21 @@ Modes:
                                  clipboard and the keyboard through X
   scaled PROGRAM                 under openbox at scale factor 2 on a screen
                                  too short for the window: its title bar
+  fractional PROGRAM SCALE SHOT  at scale factor 1.25 or 1.5, or "dpi144"
+                                 (Xft.dpi): the list's four edges
   command-line PROGRAM PELL      --help, --version, a wrong call, no display
 
 The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from PIL import Image
 
 from desktop_test import (Atspi, Window, centre, check, verdict, list_lines, open_context_menu,
                           pell_run, run_window, take_screenshot, wait_for)
@@ -138,6 +143,29 @@ def check_shift_f10(window):
           "Shift+F10 opens the field's menu (read %r)" % entries)
 
 
+def check_copy_error_box(window):
+    """Ctrl+C in the error box puts its message on the clipboard."""
+    message = "'abc' ist kein gültiger Integerwert."
+    window.set_text("abc")
+    window.press()
+    box = wait_for(window.alert, "the error box")
+    wait_for(lambda: box.get_state_set().contains(Atspi.StateType.ACTIVE), "the box to be active")
+    xdotool("key", "ctrl+c")
+
+    def clipboard():
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
+                                timeout=10)
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    try:
+        wait_for(lambda: clipboard() == message, "the box's message on the clipboard")
+    except AssertionError:
+        pass
+    check(clipboard() == message, "Ctrl+C in the error box copies its message (read %r)"
+          % clipboard())
+    window.read_and_close_box()
+
+
 def dark(program, pell, screenshot):
     manager = start_openbox()
     try:
@@ -153,6 +181,7 @@ def dark(program, pell, screenshot):
                 check_paste_through_x(window, pell)
                 check_shift_f10(window)
                 check_dark_colours(window, screenshot)
+                check_copy_error_box(window)
 
             return run_window(program, drive, scheme)
     finally:
@@ -234,10 +263,100 @@ def scaled(program):
         manager.wait()
 
 
+def border_lines(path, across, along, vertical):
+    """The positions of the frame lines that a line through the image
+    crosses: at x = across from top to bottom when vertical, else at
+    y = across from left to right, within along (first, last)."""
+    image = Image.open(path).convert("L")
+    positions = []
+    for position in range(along[0], along[1] + 1):
+        pixel = image.getpixel((across, position) if vertical else (position, across))
+        # The frame is grey on the white list and form.
+        if pixel < 235 and (not positions or positions[-1][-1] != position - 1):
+            positions.append([position])
+        elif pixel < 235:
+            positions[-1].append(position)
+    return [run[0] for run in positions]
+
+
+def fractional(program, scale, screenshot):
+    """At a fractional scale (QT_SCALE_FACTOR, or Xft.dpi 144 as "dpi144")
+    the empty list is framed on all four sides."""
+    environment = {}
+    if scale == "dpi144":
+        subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: 144\n", check=True)
+        factor = 1.5
+    else:
+        environment["QT_SCALE_FACTOR"] = scale
+        factor = float(scale)
+
+    def drive(_window, _pid):
+        _, client = wait_for(frame_and_client, "the window")
+        x, y = client[0], client[1]
+        # The list: 16, 56, 473 wide, at most 438 high, in the form's pixels.
+        middle_x = x + round((16 + 473 / 2) * factor)
+        middle_y = y + round((56 + 438 / 2) * factor)
+        top, bottom = y + round(52 * factor), y + round((56 + 438 + 4) * factor)
+        left, right = x + round(12 * factor), x + round((16 + 473 + 4) * factor)
+
+        def framed():
+            take_screenshot_of_screen(screenshot)
+            across = border_lines(screenshot, middle_x, (top, bottom), True)
+            along = border_lines(screenshot, middle_y, (left, right), False)
+            return (across, along) if len(across) >= 1 and len(along) >= 2 else None
+
+        across, along = wait_for(framed, "the list drawn")
+        check(len(across) == 2 and across[1] - across[0] >= (438 - 14) * factor,
+              "scale %s: the list's top and bottom edges (rows %r)" % (scale, across))
+        check(len(along) == 2 and along[1] - along[0] >= 472 * factor,
+              "scale %s: the list's left and right edges (columns %r)" % (scale, along))
+
+    return run_window(program, drive, environment)
+
+
+def take_screenshot_of_screen(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
 def answer(program, arguments, environment):
     result = subprocess.run([program, *arguments], capture_output=True, check=False, text=True,
                             env=environment, timeout=30)
     return result.returncode, result.stdout, result.stderr
+
+
+QT_PLUGINS = "/usr/lib/x86_64-linux-gnu/qt6/plugins"
+
+
+def check_no_wayland_plugin(program, without_display):
+    """A Wayland session without X11 and without Qt's Wayland plugin: a copy
+    of the program beside a qt.conf whose plugin folder lacks it, as on a
+    machine without qt6-wayland."""
+    message = ("pellsche-gleichung: Qt fehlt das Wayland-Plugin, ohne das sich das Fenster in "
+               "der Wayland-Sitzung nicht öffnet; es ist im Debian-Paket qt6-wayland "
+               "(apt install qt6-wayland).\n")
+    with tempfile.TemporaryDirectory() as folder:
+        plugins = os.path.join(folder, "plugins")
+        os.makedirs(os.path.join(plugins, "platforms"))
+        for entry in os.listdir(QT_PLUGINS):
+            if entry != "platforms":
+                os.symlink(os.path.join(QT_PLUGINS, entry), os.path.join(plugins, entry))
+        for plugin in os.listdir(os.path.join(QT_PLUGINS, "platforms")):
+            if not plugin.startswith("libqwayland"):
+                os.symlink(os.path.join(QT_PLUGINS, "platforms", plugin),
+                           os.path.join(plugins, "platforms", plugin))
+        copy = os.path.join(folder, "pellsche-gleichung")
+        shutil.copy(program, copy)
+        with open(os.path.join(folder, "qt.conf"), "w") as qt_conf:
+            qt_conf.write("[Paths]\nPlugins=%s\n" % plugins)
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        session = dict(without_display, WAYLAND_DISPLAY="wayland-test", XDG_RUNTIME_DIR=runtime)
+        for arguments in ([], ["-platform", "wayland"]):
+            status, out, err = answer(copy, arguments, session)
+            check(status == 1 and out == "" and err.endswith(message),
+                  "WAYLAND_DISPLAY %s without the Wayland plugin: names it and qt6-wayland, "
+                  "status 1 (status %d, %r)" % (" ".join(arguments), status, err[-120:]))
 
 
 def command_line(program, pell):
@@ -282,6 +401,7 @@ def command_line(program, pell):
         check(status == 1 and out == "" and err.endswith(no_platform),
               "%r %s, nobody answers: says so in German, status 1 (status %d, %r)"
               % (variables, " ".join(arguments), status, err[-80:]))
+    check_no_wayland_plugin(program, without_display)
     # A platform without a screen needs no display: the window opens there.
     runtime = tempfile.mkdtemp()
     os.chmod(runtime, 0o700)
@@ -302,6 +422,8 @@ def main():
         return dark(*arguments)
     if mode == "scaled":
         return scaled(*arguments)
+    if mode == "fractional":
+        return fractional(*arguments)
     return command_line(*arguments)
 
 

@@ -100,12 +100,25 @@ if [[ $package == pell ]]; then
   [[ $relations == "$wanted" ]] ||
     fail "pell's package brings in more than the C and C++ run-time libraries:"$'\n'"$relations"
 else
-  # What the window links, and what Qt loads at run time: the platform
-  # plugins, the SVG image plugin for the icon, Qt's German texts.
-  for wanted in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 \
-    qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
-    grep -qx -- "$wanted" <<<"$relations" || fail "Depends lacks $wanted: $(field Depends)"
+  # Exactly what the window needs on X11: what it links, and what Qt loads at
+  # run time there: the X11 platform plugin, the SVG image plugin for the
+  # icon, Qt's German texts. The packages that hold the plugins on this
+  # system, as dpkg knows them, must be among the dependencies.
+  depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -v '^$' | sort -u)
+  plugins=/usr/lib/x86_64-linux-gnu/qt6/plugins
+  for plugin in platforms/libqxcb.so imageformats/libqsvg.so; do
+    owner=$(dpkg-query -S "$plugins/$plugin" 2>/dev/null | cut -d: -f1)
+    [[ -n $owner ]] || { fail "no package on this system holds $plugin"; continue; }
+    grep -qx -- "$owner" <<<"$depends" || fail "Depends lacks $owner, which holds $plugin: $(field Depends)"
   done
+  wanted=$(printf '%s\n' libc6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 \
+    libqt6svg6 qt6-svg-plugins qt6-translations-l10n | sort -u)
+  [[ $depends == "$wanted" ]] ||
+    fail "Depends is not exactly what the window needs on X11:"$'\n'"$(diff <(echo "$wanted") <(echo "$depends"))"
+  # Wayland's platform plugin, which a Wayland session without X11 needs.
+  recommends=$(field Recommends | tr ',' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -v '^$' | sort)
+  [[ $recommends == "$(printf '%s\n' pell qt6-wayland)" ]] ||
+    fail "Recommends is '$(field Recommends)', expected pell and qt6-wayland"
 fi
 
 # --- contents: exactly these files, nothing from the build tree besides -----

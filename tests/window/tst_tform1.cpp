@@ -504,12 +504,14 @@ void TForm1Test::WindowFollowsItsDescription() {
                           .arg(screenCentre.x())
                           .arg(screenCentre.y())));
 
-  // Lines are 14 pixels high and the list shows whole lines only.
+  // Lines are 14 pixels high and the list shows whole lines only, with one
+  // pixel below the last one that keeps the frame's bottom edge at
+  // fractional scales (the desktop test reads the edges from a screenshot).
   TypeText(form.Edit1, "61");
   QVERIFY(!ClickButton1());
   QCOMPARE(form.ListBox1->visualItemRect(form.ListBox1->item(0)).height(), 14);
   QCOMPARE(form.ListBox1->verticalScrollMode(), QAbstractItemView::ScrollPerItem);
-  QCOMPARE(form.ListBox1->viewport()->height() % 14, 0);
+  QCOMPARE(form.ListBox1->viewport()->height() % 14, 1);
 }
 
 void TForm1Test::EveryRunOpensAtItsFirstLine_data() {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The exit status without a display to open the window on.
 inline constexpr int kExitNoDisplay = 1;
@@ -12,3 +14,19 @@ inline constexpr int kExitNoDisplay = 1;
 // display on standard error, and returns the exit status; nothing when the
 // window is to open. Leaves Qt's own options to Qt.
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv);
+
+// The Qt platforms to try, in order, as QT_QPA_PLATFORM names them: what the
+// user named (-platform, else QT_QPA_PLATFORM) stands. Otherwise X11 first
+// where there is an X display (on a Wayland session too, through its X11
+// compatibility), since only there the window opens centred, its error box
+// over it and its title bar from the window manager; then Wayland.
+struct TPlatformChoice {
+  std::string platforms;
+  bool namedByUser;
+};
+TPlatformChoice ChoosePlatforms(int argc, const char* const* argv);
+
+// Whether Qt could not start because no Wayland platform plugin is there,
+// though the platforms asked for Wayland: Qt's fatal message lists the
+// platform plugins it has, and none of them is Wayland's.
+bool WaylandPluginMissing(std::string_view platforms, std::string_view qtFatalMessage);

@@ -30,6 +30,13 @@ inline constexpr char kUnexpectedArgument[] = "pellsche-gleichung: unerwartetes 
 inline constexpr char kNoDisplay[] =
     "pellsche-gleichung: kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.\n";
 
+// When Qt is to open the window on Wayland but has no Wayland platform
+// plugin: the display is there, the plugin is not.
+inline constexpr char kNoWaylandPlugin[] =
+    "pellsche-gleichung: Qt fehlt das Wayland-Plugin, ohne das sich das Fenster in der "
+    "Wayland-Sitzung nicht öffnet; es ist im Debian-Paket qt6-wayland "
+    "(apt install qt6-wayland).\n";
+
 // When a display is named but Qt cannot open it (no server answers, no plugin
 // for the platform).
 inline constexpr char kNoPlatform[] =

@@ -15,4 +15,7 @@ inline constexpr char kCopyLines[] = "&Kopieren";
 inline constexpr char kSelectAllLines[] = "&Alles auswählen";
 inline constexpr char kCopyX[] = "&x kopieren";
 inline constexpr char kCopyY[] = "&y kopieren";
+// The buttons of the title bar that the program draws itself on Wayland.
+inline constexpr char kMinimise[] = "Minimieren";
+inline constexpr char kClose[] = "Schließen";
 }  // namespace window_texts
