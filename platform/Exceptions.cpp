@@ -35,11 +35,6 @@ std::string FromMessage(std::exception_ptr error, Make make) {
 
 }  // namespace
 
-std::string ExceptionMessage(std::exception_ptr error) {
-  return FromMessage(std::move(error),
-                     [](std::string_view message) { return std::string(message); });
-}
-
 std::string ExceptionDisplayText(std::exception_ptr error) {
   return FromMessage(std::move(error), [](std::string_view message) {
     // Room for the full stop and for the line break that pell writes after

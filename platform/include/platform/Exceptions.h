@@ -35,10 +35,6 @@ class EZeroDivide : public Exception {
   EZeroDivide();
 };
 
-// The message of any exception as the run-time library reports it; an
-// exception of a type it does not know gets a message of its own.
-std::string ExceptionMessage(std::exception_ptr error);
-
 // What the default display of an exception shows: the message, with a full
 // stop appended when its last character's code is above that of ".".
 std::string ExceptionDisplayText(std::exception_ptr error);
