@@ -117,6 +117,7 @@ TPlatformChoice ChoosePlatforms(int argc, const char* const* argv) {
   return {platforms, false};
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): named as in the header, tested with both
 bool WaylandPluginMissing(std::string_view platforms, std::string_view qtFatalMessage) {
   if (platforms.find("wayland") == std::string_view::npos) return false;
   // "Available platform plugins are: eglfs, ..., xcb." Without the list

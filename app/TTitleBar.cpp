@@ -67,8 +67,7 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
   return bar;
 }
 
-TTitleBar::TTitleBar(QWidget* window, TButtons buttons)
-    : QWidget(window), minimise_(nullptr), close_(nullptr) {
+TTitleBar::TTitleBar(QWidget* window, TButtons buttons) : QWidget(window) {
   setObjectName(QStringLiteral("TitleBar"));
   if (buttons == TButtons::MinimiseAndClose) {
     minimise_ =

@@ -65,7 +65,7 @@ void TimeEach(benchmark::State& state, double unitsPerOperation, std::size_t rep
 bool UseVariant(benchmark::State& state, TKernelVariant variant) {
   if (kernel_variants::Use(variant)) return true;
   state.SkipWithError("this processor does not run the variant");
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
   }
   return false;
 }
@@ -197,6 +197,9 @@ void ToDecimalString(benchmark::State& state, TKernelVariant variant) {
 constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 99999};
 
 // Every benchmark once per variant, the variant's name after the family's.
+// Registering at start-up is how Google Benchmark names benchmarks at run
+// time; a bad_alloc there ends the benchmark program.
+// NOLINTNEXTLINE(cert-err58-cpp)
 [[maybe_unused]] const bool kRegistered = [] {
   for (const TKernelVariant variant : kernel_variants::All()) {
     const std::string name = kernel_variants::Name(variant);

@@ -44,8 +44,8 @@ void Unpoison(const void* start, std::size_t bytes) {
 }
 #else
 constexpr std::size_t kRedZoneBytes = 0;
-void Poison(const void*, std::size_t) {}
-void Unpoison(const void*, std::size_t) {}
+void Poison(const void* /*start*/, std::size_t /*bytes*/) {}
+void Unpoison(const void* /*start*/, std::size_t /*bytes*/) {}
 #endif
 
 // Arrays and integers handed out and not released: none once a calculation
@@ -93,8 +93,9 @@ void* MapAligned(std::size_t bytes, std::size_t alignment) {
   const std::uintptr_t aligned = RoundUp(start, alignment);
   if (aligned > start) munmap(mapped, aligned - start);
   const std::uintptr_t end = aligned + bytes;
-  if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-  void* region = reinterpret_cast<void*>(aligned);
+  // The pointers are taken from the mapping, not made from the addresses.
+  void* region = static_cast<char*>(mapped) + (aligned - start);
+  if (start + span > end) munmap(static_cast<char*>(region) + bytes, start + span - end);
   // Only a hint: without transparent huge pages the memory is still good.
   madvise(region, bytes, MADV_HUGEPAGE);
   Poison(region, bytes);
@@ -138,6 +139,12 @@ class RegionPool {
     if (live_ == 0) ReleaseFreeRegions();
   }
 
+  std::size_t MappedBytes() const noexcept {
+    std::size_t bytes = 0;
+    for (const Region* region : mapped_) bytes += region->size;
+    return bytes;
+  }
+
   // While kept, every region freed stays mapped, for the next run of a batch.
   void Keep(bool keep) noexcept {
     keep_ = keep;
@@ -153,10 +160,9 @@ class RegionPool {
  private:
   // The region that holds the block: the last one that starts at or below it.
   Region* Find(const void* block) const noexcept {
-    const auto after = std::upper_bound(mapped_.begin(), mapped_.end(), block,
-                                        [](const void* address, const Region* region) {
-                                          return std::less<const void*>()(address, region);
-                                        });
+    const auto after = std::upper_bound(
+        mapped_.begin(), mapped_.end(), block,
+        [](const void* address, const Region* region) { return std::less<>()(address, region); });
     return *(after - 1);
   }
 
@@ -299,4 +305,8 @@ void Release(Int64* elements, std::size_t count) noexcept {
 
 std::size_t LiveDigitArrays() noexcept {
   return digit_memory::liveArrays;
+}
+
+std::size_t MappedDigitRegionBytes() noexcept {
+  return digit_memory::Pool().MappedBytes();
 }

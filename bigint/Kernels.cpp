@@ -2,7 +2,9 @@
 // The plain x86-64 element loops, and the choice among the tables.
 #include "Kernels.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "Carry.h"
 
@@ -143,10 +145,9 @@ bool Supported(TKernelVariant variant) {
 }
 
 TKernelVariant Widest() {
-  for (auto it = All().rbegin(); it != All().rend(); ++it) {
-    if (Supported(*it)) return *it;
-  }
-  return TKernelVariant::X86_64;
+  const std::span<const TKernelVariant> variants = All();
+  const auto widest = std::find_if(variants.rbegin(), variants.rend(), Supported);
+  return widest != variants.rend() ? *widest : TKernelVariant::X86_64;
 }
 
 TKernelVariant Active() {

@@ -16,7 +16,7 @@ namespace kernels {
 
 namespace {
 
-constexpr unsigned kLanes = 4;
+constexpr std::size_t kLanes = 4;
 
 // For each four bits, the four lanes: all ones where the bit is set.
 struct TLaneMasks {

@@ -30,7 +30,7 @@ namespace kernels {
 
 namespace {
 
-constexpr unsigned kLanes = 8;
+constexpr std::size_t kLanes = 8;
 
 // The carry into each of width columns (bit i for column i) from the columns
 // that generate (g) and propagate (p) one, and carry, the carry into the
@@ -108,7 +108,7 @@ inline TCarries Lookahead64(std::uint64_t g, std::uint64_t p, std::uint64_t& car
 [[PELL_AVX512]] inline void StoreBytes(Int64* out, __m512i bytes) {
   alignas(64) std::uint8_t held[kByteLanes];
   _mm512_store_si512(held, bytes);
-  for (unsigned k = 0; k < 8; ++k) {
+  for (std::size_t k = 0; k < 8; ++k) {
     Store(out + kLanes * k,
           _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(held + 8 * k))));
   }

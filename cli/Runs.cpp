@@ -72,7 +72,8 @@ class TRecord {
   }
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
-  ~TRecord() { Empty(value_); }
+  // Empty only takes what the type test before it found, so get_ref cannot throw.
+  ~TRecord() { Empty(value_); }  // NOLINT(bugprone-exception-escape)
 
   Record& operator[](const char* name) { return value_[name]; }
 
@@ -102,6 +103,10 @@ class TRecord {
   }
 
  private:
+  // Frees the values from the innermost out: freeing a nested value whole
+  // allocates, which fails where memory ran out. A record nests two deep, so
+  // the recursion does too; get_ref is only called on the type just tested.
+  // NOLINTNEXTLINE(misc-no-recursion,bugprone-exception-escape)
   static void Empty(Record& value) noexcept {
     if (value.is_array()) {
       auto& elements = value.get_ref<Record::array_t&>();

@@ -4,6 +4,7 @@
 // the names that its JSON output uses. Format fills the "{}" in them.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -127,10 +128,9 @@ inline constexpr auto kOutOfMemoryJson =
     Joined("{\"", json_names::kError, "\":\"", messages::kOutOfMemory, ".\"}\n");
 
 constexpr bool NeedsNoEscape(std::string_view text) {
-  for (const char c : text) {
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  return true;
+  return std::ranges::none_of(text, [](const char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  });
 }
 static_assert(NeedsNoEscape(json_names::kError) && NeedsNoEscape(messages::kOutOfMemory));
 

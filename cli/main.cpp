@@ -91,6 +91,7 @@ class TBatch final : public TLineRun {
     return Write(rendering_.outOfMemoryOut, rendering_.outOfMemoryErr);
   }
 
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the streams in their order, out then err
   bool Write(std::string_view out, std::string_view err) {
     if (const int error = WriteStandardOutput(out)) {
       ReportWriteFailure(error);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "bigint/BatchMemory.h"
 #include "bigint/LiveArrays.h"
 #include "bigint/UBigInteger.h"
 
@@ -88,6 +90,32 @@ TEST(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
     EXPECT_EQ(LiveDigitArrays(), before + 3);
   }
   EXPECT_EQ(LiveDigitArrays(), before);
+}
+
+// What a large run builds and frees: 64 arrays of 100,000 elements, 51 MB
+// in several regions of the largest size.
+void RunOfArrays() {
+  std::vector<TDigits> arrays;
+  arrays.reserve(64);
+  for (int i = 0; i < 64; ++i) arrays.push_back(TDigits::Unset(100000));
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// A batch keeps the regions of its runs, so that a later run faults in no
+// page again and the batch holds what its largest run needed; the window
+// gives them back after each run but the one it keeps for small arrays.
+TEST(DigitMemoryTest, KeepsItsRegionsForTheNextRunOnlyWhileABatchAsks) {
+  RunOfArrays();
+  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back after a run";
+  digit_memory::KeepRegionsBetweenRuns(true);
+  RunOfArrays();
+  const std::size_t kept = MappedDigitRegionBytes();
+  EXPECT_GE(kept, 51 * kMiB) << "kept after a run of a batch";
+  RunOfArrays();
+  EXPECT_EQ(MappedDigitRegionBytes(), kept) << "the next run maps nothing new";
+  digit_memory::KeepRegionsBetweenRuns(false);
+  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back when no longer kept";
 }
 
 }  // namespace

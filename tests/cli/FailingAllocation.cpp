@@ -125,6 +125,8 @@ void* operator new(std::size_t bytes) {
 void* operator new[](std::size_t bytes) {
   return Allocate(bytes, kDefault);
 }
+// NOLINTBEGIN(readability-named-parameter): the replaceable forms take tags
+// and sizes that only choose the overload.
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
   return AllocateOrNull(bytes, kDefault);
 }
@@ -181,6 +183,7 @@ void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexc
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
   std::free(block);
 }
+// NOLINTEND(readability-named-parameter)
 
 extern "C" void* mmap(void* address, std::size_t length, int protection, int flags, int descriptor,
                       off_t offset) {

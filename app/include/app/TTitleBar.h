@@ -37,6 +37,6 @@ class TTitleBar : public QWidget {
   TTitleBar(QWidget* window, TButtons buttons);
   void PlaceButtons();
 
-  QToolButton* minimise_;
-  QToolButton* close_;
+  QToolButton* minimise_ = nullptr;
+  QToolButton* close_ = nullptr;
 };

@@ -15,8 +15,7 @@ namespace digit_memory {
 
 // From now on keep every freed region mapped (true), or give them back as
 // before (false: at once those beyond a few, and the rest once no array is
-// left). Under AddressSanitizer, where every array is a heap block, it does
-// nothing.
+// left).
 void KeepRegionsBetweenRuns(bool keep) noexcept;
 
 }  // namespace digit_memory

@@ -8,3 +8,7 @@
 // The element arrays and the integers made with new that are not released.
 // No integer outlives a calculation, so after one it is 0.
 std::size_t LiveDigitArrays() noexcept;
+
+// The bytes of the regions that the digit memory has mapped now, free ones
+// included; arrays too large for a region are mapped on their own and left out.
+std::size_t MappedDigitRegionBytes() noexcept;
