@@ -8,6 +8,7 @@
 // called through the table, when the processor has it.
 #include <immintrin.h>
 
+#include "CarryLookahead.h"
 #include "Kernels.h"
 
 #define PELL_AVX2 gnu::target("avx2")
@@ -31,21 +32,6 @@ constexpr TLaneMasks kLaneMasks = [] {
   }
   return masks;
 }();
-
-struct TCarries {
-  std::uint64_t in;
-  std::uint64_t wraps;
-};
-
-// The carries into width columns from those that generate and propagate one
-// (see KernelsAvx512.cpp); carry goes in at the first and comes out beyond
-// the last.
-inline TCarries Lookahead(std::uint64_t g, std::uint64_t p, unsigned width, std::uint64_t& carry) {
-  const std::uint64_t t = ((g << 1) | carry) + p;
-  carry = t >> width;
-  const std::uint64_t in = (t ^ p) & ((std::uint64_t{1} << width) - 1);
-  return {in, g | (p & in)};
-}
 
 [[PELL_AVX2]] inline __m256i Load(const Int64* elements) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(elements));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "CarryLookahead.h"
 #include "Kernels.h"
 
 #define PELL_AVX512 gnu::target("avx512f,avx512bw,avx512dq,avx512vl")
@@ -31,23 +32,6 @@ namespace kernels {
 namespace {
 
 constexpr std::size_t kLanes = 8;
-
-// The carry into each of width columns (bit i for column i) from the columns
-// that generate (g) and propagate (p) one, and carry, the carry into the
-// first, which becomes the carry beyond the last. wraps gets the columns that
-// reach 10 with their carry: those that generate, and those that propagate
-// and receive one.
-struct TCarries {
-  std::uint64_t in;
-  std::uint64_t wraps;
-};
-
-inline TCarries Lookahead(std::uint64_t g, std::uint64_t p, unsigned width, std::uint64_t& carry) {
-  const std::uint64_t t = ((g << 1) | carry) + p;
-  carry = t >> width;
-  const std::uint64_t in = (t ^ p) & ((std::uint64_t{1} << width) - 1);
-  return {in, g | (p & in)};
-}
 
 [[PELL_AVX512]] inline __mmask8 LaneBits(std::uint64_t bits, unsigned group) {
   return static_cast<__mmask8>(bits >> (kLanes * group));
