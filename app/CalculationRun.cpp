@@ -31,7 +31,7 @@ void ListContinuedFraction(TStrings& items, const std::vector<Integer>& terms) {
 }
 
 // For 2 <= D <= 2147483647 that is not a square the solver fails only on a
-// period of 7500 or more.
+// period longer than it accepts.
 void RecordShown(TRunResult& result, TSolutionShown&& shown) {
   switch (shown.lines) {
     case TSolutionLines::Pair:
@@ -51,7 +51,8 @@ void RecordShown(TRunResult& result, TSolutionShown&& shown) {
 
 }  // namespace
 
-void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne) {
+void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne,
+                       const TPairSource& source) {
   TStrings& items = window.Items();
   items.Clear();
   const Integer value = StrToInt(window.InputText());
@@ -74,7 +75,7 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result, ShowSolution(items, d, minusOneOfPeriod));
+  RecordShown(result, ShowSolution(items, d, minusOneOfPeriod, source));
 }
 
 void RunCalculation(TCalculationWindow& window) {
@@ -82,10 +83,11 @@ void RunCalculation(TCalculationWindow& window) {
   RecordCalculation(window, ignored, TMinusOne::Skip);
 }
 
-TRunResult RunCalculationShowingError(TCalculationWindow& window, TMinusOne minusOne) {
+TRunResult RunCalculationShowingError(TCalculationWindow& window, TMinusOne minusOne,
+                                      const TPairSource& source) {
   TRunResult result;
   try {
-    RecordCalculation(window, result, minusOne);
+    RecordCalculation(window, result, minusOne, source);
   } catch (...) {
     result.end = TRunEnd::Failed;
     result.error = ExceptionDisplayText(std::current_exception());

@@ -12,7 +12,7 @@ constexpr char kNote[] =
 
 }  // namespace
 
-std::string PeriodTooLongNote(Int64 d, std::size_t period) {
-  // The solver keeps Terms[1] ... Terms[MaxTerms - 1]: the longest period it takes.
-  return Format(kNote, {std::to_string(d), std::to_string(period), std::to_string(MaxTerms - 1)});
+// The solver keeps Terms[1] ... Terms[MaxTerms - 1]: the longest period it takes.
+std::string PeriodTooLongNote(Int64 d, std::size_t period, std::size_t maxPeriod) {
+  return Format(kNote, {std::to_string(d), std::to_string(period), std::to_string(maxPeriod)});
 }

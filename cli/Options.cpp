@@ -4,12 +4,29 @@
 // with "-"; only what begins with "--" can be a long option.
 #include "Options.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "app/WindowTexts.h"
 
 namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kLongPrefix = "--";
+
+// A whole number of decimal digits from 1 to 2147483647, nothing else: no
+// sign, no space, no exponent.
+bool ParseMaxPeriod(std::string_view value, Integer& maxPeriod) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
+  }
+  std::int64_t number = 0;
+  const char* const end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || stop != end || number < 1 || number > INT32_MAX) return false;
+  maxPeriod = static_cast<Integer>(number);
+  return true;
+}
 
 }  // namespace
 
@@ -34,6 +51,19 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
     if (argument == "--json") {
       options.json = true;
+    } else if (argument == kMaxPeriodOption || argument.starts_with(kMaxPeriodOptionWithValue)) {
+      // The value is the next argument, whatever it is, or follows the "=".
+      const bool separate = argument == kMaxPeriodOption;
+      const bool present = !separate || i + 1 < options.arguments.size();
+      const std::string_view value = !present   ? std::string_view()
+                                     : separate ? std::string_view(options.arguments[++i])
+                                                : argument.substr(kMaxPeriodOptionWithValue.size());
+      if (!present || !ParseMaxPeriod(value, options.maxPeriod)) {
+        options.action = Action::BadMaxPeriod;
+        options.maxPeriodGiven = present;
+        options.unknownOption = value;
+        return options;
+      }
     } else if (argument.starts_with(kLongPrefix)) {
       options.action = Action::UsageError;
       options.unknownOption = argument;

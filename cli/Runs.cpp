@@ -138,10 +138,10 @@ const char* ReasonName(TNoSolutionReason reason) {
 
 }  // namespace
 
-void RunListing(std::string_view text, TRunOutput& output) {
+void RunListing(std::string_view text, const TPairSource& source, TRunOutput& output) {
   TListingText listing(output.out, output.listed);
   TBorrowedTextWindow window(text, listing);
-  TRunResult result = RunCalculationShowingError(window);
+  TRunResult result = RunCalculationShowingError(window, TMinusOne::Skip, source);
   output.failed = result.end == TRunEnd::Failed;
   output.err.clear();
   if (output.failed) {
@@ -152,7 +152,8 @@ void RunListing(std::string_view text, TRunOutput& output) {
   } else if (result.end == TRunEnd::NoSolution &&
              result.reason == TNoSolutionReason::PeriodTooLong) {
     output.err = Format(cli_texts::kNote,
-                        {PeriodTooLongNote(*result.d, static_cast<std::size_t>(*result.period))});
+                        {PeriodTooLongNote(*result.d, static_cast<std::size_t>(*result.period),
+                                           static_cast<std::size_t>(source.maxPeriod))});
   }
   // Last, once nothing can fail: a run whose output is not written lists nothing.
   if (!output.out.empty()) output.listed = true;
@@ -188,10 +189,10 @@ void Fill(TRecord& record, std::string_view text, TRunResult& result) {
 
 }  // namespace
 
-void RunJson(std::string_view text, TRunOutput& output) {
+void RunJson(std::string_view text, const TPairSource& source, TRunOutput& output) {
   TNoLines lines;
   TBorrowedTextWindow window(text, lines);
-  TRunResult result = RunCalculationShowingError(window, TMinusOne::Find);
+  TRunResult result = RunCalculationShowingError(window, TMinusOne::Find, source);
   output.err.clear();
   try {
     TRecord record(kMostFields);

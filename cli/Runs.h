@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pell/UPell.h"
+
 // What one run gives the standard streams. A batch keeps one from run to run,
 // so that its strings keep their memory and a batch of any length runs in the
 // memory of its largest run.
@@ -22,7 +24,8 @@ struct TRunOutput {
 // before, if any (a run that fails before its header lists nothing); for
 // standard error the box's text, or a note where "keine Lösung" only means
 // that the solver stopped.
-void RunListing(std::string_view text, TRunOutput& output);
+// source says how x and y are found, and the longest period solved.
+void RunListing(std::string_view text, const TPairSource& source, TRunOutput& output);
 
 // The object of the run on one line (JSON Lines): the text, then as far as
 // the run got D, the partial quotients a(0) ... a(r), the period length r,
@@ -31,4 +34,4 @@ void RunListing(std::string_view text, TRunOutput& output);
 // the text that are no UTF-8 come out as U+FFFD, so that every line is valid
 // JSON. Nothing for standard error. A run for whose object memory runs out
 // gets one with the text and the box's text alone.
-void RunJson(std::string_view text, TRunOutput& output);
+void RunJson(std::string_view text, const TPairSource& source, TRunOutput& output);

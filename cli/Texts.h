@@ -16,7 +16,7 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--max-period N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -25,6 +25,9 @@ inline constexpr char kUsage[] =
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
     "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
+    "  --max-period N\n"
+    "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
+    "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
@@ -37,6 +40,11 @@ inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n
 
 // Then the usage.
 inline constexpr char kUnknownOption[] = "pell: unbekannte Option '{}'\n";
+inline constexpr char kBadMaxPeriod[] =
+    "pell: ungültiger Wert '{}' für --max-period: erwartet wird eine ganze Zahl von 1 bis "
+    "2147483647\n";
+inline constexpr char kMissingMaxPeriod[] =
+    "pell: --max-period fehlt der Wert: erwartet wird eine ganze Zahl von 1 bis 2147483647\n";
 
 // With the reason, such as kNoSpace.
 inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: {}\n";

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "Options.h"
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
-#include "bigint/BatchMemory.h"
 #include "platform/MemoryReserve.h"
 
 namespace {
@@ -39,10 +39,18 @@ int Print(const char* text) {
   return kCompleted;
 }
 
-int RejectOption(std::string_view option) {
-  WriteMessage(Format(cli_texts::kUnknownOption, {option}));
+int RejectOption(std::string_view message) {
+  WriteMessage(message);
   WriteStandardError(cli_texts::kUsage);
   return kUsageError;
+}
+
+std::string RejectionOf(const Options& options) {
+  if (options.action == Action::UsageError) {
+    return Format(cli_texts::kUnknownOption, {options.unknownOption});
+  }
+  if (!options.maxPeriodGiven) return cli_texts::kMissingMaxPeriod;
+  return Format(cli_texts::kBadMaxPeriod, {options.unknownOption});
 }
 
 // Memory ran out where no block of the reserve is left to tell it with an
@@ -55,7 +63,7 @@ void EndWithoutMemory() noexcept {
 // How a batch writes its runs: a function per rendering, and where the
 // rendering says that a run found no memory for its output.
 struct TRendering {
-  void (*run)(std::string_view text, TRunOutput& output);
+  void (*run)(std::string_view text, const TPairSource& source, TRunOutput& output);
   std::string_view outOfMemoryOut;
   std::string_view outOfMemoryErr;
 };
@@ -69,13 +77,14 @@ constexpr TRendering kJson{RunJson, cli_texts::kOutOfMemoryJson, ""};
 // rendering says for that, made before any run, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  explicit TBatch(const TRendering& rendering) : rendering_(rendering) {}
+  TBatch(const TRendering& rendering, Integer maxPeriod)
+      : rendering_(rendering), source_{TPairSource::TMethod::ProductTree, maxPeriod} {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
     if (!memory_reserve::Hold(EndWithoutMemory)) return OutOfMemory();
     try {
-      rendering_.run(text, output_);
+      rendering_.run(text, source_, output_);
     } catch (const std::bad_alloc&) {
       return OutOfMemory();
     }
@@ -102,6 +111,8 @@ class TBatch final : public TLineRun {
   }
 
   const TRendering& rendering_;
+  // pell needs the pair alone, not every convergent that the window keeps.
+  const TPairSource source_;
   TRunOutput output_;
   bool anyFailed_ = false;
 };
@@ -111,10 +122,7 @@ class TBatch final : public TLineRun {
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
-  // A later run fills the memory of the runs before it instead of faulting
-  // in and clearing fresh pages: the batch holds what its largest run needed.
-  digit_memory::KeepRegionsBetweenRuns(true);
-  TBatch batch(options.json ? kJson : kListing);
+  TBatch batch(options.json ? kJson : kListing, options.maxPeriod);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });
@@ -133,7 +141,8 @@ int main(int argc, char** argv) {
       case Action::Version:
         return Print(cli_texts::kVersion);
       case Action::UsageError:
-        return RejectOption(options.unknownOption);
+      case Action::BadMaxPeriod:
+        return RejectOption(RejectionOf(options));
       case Action::Run:
         break;
     }

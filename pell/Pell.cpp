@@ -24,38 +24,54 @@ Integer TPell::Expand() {
   // Working arrays P(i) and Q(i), released on return and when an exception passes.
   std::vector<Int64> p(Terms.size());
   std::vector<Int64> q(Terms.size());
+  // The period end is searched among Terms[1] ... Terms[MaxTerms - 1].
+  const Integer period = ExpandPeriod(D, Terms, p, q, Terms.size() - 1);
+  if (period < 0) return -1;
+  BuildConvergents(period);
+  return period;
+}
 
+namespace {
+
+// Element i of an array, which grows by it when it is the next one: the
+// solver's arrays are sized before the expansion, the twin's grow with it.
+template <typename Element>
+void Put(std::vector<Element>& elements, std::size_t i, Element value) {
+  if (i >= elements.size()) elements.resize(i + 1);
+  elements[i] = value;
+}
+
+}  // namespace
+
+Integer ExpandPeriod(Int64 d, std::vector<Integer>& terms, std::vector<Int64>& p,
+                     std::vector<Int64>& q, std::size_t last) {
   // Stage 1: the first two partial quotients in 80-bit extended precision.
   // s is kept in Extended; with a 53-bit significand a(1) comes out wrong for
   // many large D. For a(0)² + 1 with a(0) >= 41441 the quotient may fall just
   // below 2·a(0) and truncate to 2·a(0) - 1; the expansion below then passes
   // through a(2) = 0 and still ends with the right convergent.
-  const Extended s = ExtSqrt(static_cast<Extended>(D));
+  const Extended s = ExtSqrt(static_cast<Extended>(d));
   const auto a0 = static_cast<Integer>(ExtTrunc(s));
-  Terms[0] = a0;
+  Put(terms, 0, a0);
   // A perfect square makes s - a(0) zero: EZeroDivide.
-  Terms[1] = static_cast<Integer>(ExtTrunc(ExtDivide(1.0L, s - static_cast<Extended>(a0))));
+  Put(terms, 1, static_cast<Integer>(ExtTrunc(ExtDivide(1.0L, s - static_cast<Extended>(a0)))));
 
   // Stage 2: the expansion in 64-bit integers until a(i) = 2·a(0) closes the period.
-  p[1] = a0;
-  q[1] = D - static_cast<Int64>(a0 * a0);  // a(0) <= 46340: the 32-bit square is exact
+  Put(p, 1, static_cast<Int64>(a0));
+  Put(q, 1, d - static_cast<Int64>(a0 * a0));  // a(0) <= 46340: the 32-bit square is exact
   const Integer periodEnd = 2 * a0;
-  const std::size_t last = Terms.size() - 1;
   std::size_t i = 2;
-  if (Terms[1] != periodEnd) {
+  if (terms[1] != periodEnd) {
     for (;;) {
-      p[i] = static_cast<Int64>(Terms[i - 1]) * q[i - 1] - p[i - 1];
-      q[i] = (D - p[i] * p[i]) / q[i - 1];  // exact
-      Terms[i] = static_cast<Integer>((a0 + p[i]) / q[i]);
+      Put(p, i, static_cast<Int64>(terms[i - 1]) * q[i - 1] - p[i - 1]);
+      Put(q, i, (d - p[i] * p[i]) / q[i - 1]);  // exact
+      Put(terms, i, static_cast<Integer>((a0 + p[i]) / q[i]));
       ++i;
-      if (Terms[i - 1] == periodEnd || i > last) break;
+      if (terms[i - 1] == periodEnd || i > last) break;
     }
   }
-  if (Terms[i - 1] != periodEnd) return -1;  // no period end among Terms[1] ... Terms[7499]
-
-  const auto period = static_cast<Integer>(i - 1);  // at most MaxTerms - 1
-  BuildConvergents(period);
-  return period;
+  if (terms[i - 1] != periodEnd) return -1;  // no period end among terms[1] ... terms[last]
+  return static_cast<Integer>(i - 1);        // at most last
 }
 
 // Stage 3: p(j) = a(j)·p(j-1) + p(j-2), q(j) = a(j)·q(j-1) + q(j-2) up to

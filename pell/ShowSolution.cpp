@@ -2,6 +2,7 @@
 // ShowSolution: solve, verify exactly, and list the digits in lines of 50.
 #include <string_view>
 
+#include "pell/ProductTree.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "pell/UnitVariables.h"
@@ -33,19 +34,33 @@ void AddDigitLines(TStrings& items, std::string_view digits) {
   if (!digits.empty()) items.Add(DigitLine(digits));
 }
 
-// For an odd period r the convergent p(r-1)/q(r-1), which the solver keeps,
-// gives p² - D·q² = -1; CheckX and CheckY hold the check's work. The listed
-// period counts here: for the few D = a² + 1 whose a(1) the solver takes as
-// 2a - 1, it finds period 4 and a(2) = 0, and its p(0)/q(0) = a/1 is still
-// the solution for the true period 1.
+// For an odd period r the convergent p(r-1)/q(r-1), which both solvers
+// have, gives p² - D·q² = -1; CheckX and CheckY hold the check's work. The
+// listed period counts here: for the few D = a² + 1 whose a(1) the solver
+// takes as 2a - 1, it finds period 4 and a(2) = 0, and its p(0)/q(0) = a/1
+// is still the solution for the true period 1.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
-std::optional<TDecimalPair> MinusOneSolution(Int64 d, Integer period) {
-  const auto index = static_cast<std::size_t>(period - 1);
-  if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
-  TInteger& x = *Solver->Numerators[index];
-  TInteger& y = *Solver->Denominators[index];
+std::optional<TDecimalPair> MinusOneSolution(Int64 d, TInteger& x, TInteger& y) {
   if (!SatisfiesPell(x, y, d, -1, *CheckX, *CheckY)) return std::nullopt;
   return TDecimalPair{x.ToDecimalString(), y.ToDecimalString()};
+}
+
+// The convergent of the listed odd period from TPell's arrays.
+std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
+  const auto index = static_cast<std::size_t>(period - 1);
+  if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
+  return MinusOneSolution(d, *Solver->Numerators[index], *Solver->Denominators[index]);
+}
+
+// The same convergent from the product of its terms.
+std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
+                                              const TPeriodProduct& product) {
+  const auto count = static_cast<std::size_t>(period);
+  if (period % 2 == 0 || count + 1 > product.Terms.size()) return std::nullopt;
+  TInteger x;
+  TInteger y;
+  product.Convergent(count, x, y);
+  return MinusOneSolution(d, x, y);
 }
 
 }  // namespace
@@ -83,9 +98,15 @@ TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
   return shown;
 }
 
-TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod) {
+TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod,
+                            const TPairSource& source) {
   const TUnitVariables unitVariables;
-  if (Solver->Solve(d) < 1) {
+  const bool product = source.method == TPairSource::TMethod::ProductTree;
+  // The twin's solver, beside the unit's Solver, which stays unused then.
+  std::optional<TPeriodProduct> periodProduct;
+  if (product) periodProduct.emplace();
+  const Integer period = product ? periodProduct->Solve(d, source.maxPeriod) : Solver->Solve(d);
+  if (period < 1) {
     items.Add(texts::kNoSolution);
     TSolutionShown shown;
     shown.lines = TSolutionLines::SolverFailed;
@@ -93,7 +114,8 @@ TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> min
   }
   TSolutionShown shown = ShowCheckedSolution(items, d);
   if (shown.lines == TSolutionLines::Pair && minusOneOfPeriod) {
-    shown.minusOne = MinusOneSolution(d, *minusOneOfPeriod);
+    shown.minusOne = product ? MinusOneOfProduct(d, *minusOneOfPeriod, *periodProduct)
+                             : MinusOneOfConvergents(d, *minusOneOfPeriod);
   }
   return shown;
 }

@@ -27,7 +27,7 @@ using pell_process::Source;
 using pell_process::Text;
 
 constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--max-period N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -36,6 +36,9 @@ constexpr char kUsage[] =
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
     "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
+    "  --max-period N\n"
+    "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
+    "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
@@ -90,8 +93,18 @@ void PrintTo(const ProgramCase& row, std::ostream* os) {
 const std::string kFullDevice =
     "pell: Schreiben fehlgeschlagen: Auf dem Gerät ist kein Speicherplatz mehr verfügbar\n";
 
+// The usage error of a --max-period value that is no whole number from 1 to 2147483647.
+std::string BadMaxPeriod(const std::string& value) {
+  return "pell: ungültiger Wert '" + value +
+         "' für --max-period: erwartet wird eine ganze Zahl von 1 bis 2147483647\n" + kUsage;
+}
+
 std::vector<ProgramCase> ProgramCases() {
   const std::string unknownOption = std::string("pell: unbekannte Option '--jsn'\n") + kUsage;
+  // 61 has period 11: one term less than that is too few.
+  const std::string run61WithoutSolution =
+      Text({"D = 61", "", "Kettenbruch Wurzel(D) = ", "[7, 1; 4; 3; 1; 2; 2; 1; 3; 4; 1; 14; ]",
+            "Periodenlänge = 11", "", "keine Lösung"});
   return {
       // Options and what is a TEXT.
       {.name = "Help", .call = {.arguments = {"--help"}}, .out = kUsage},
@@ -187,6 +200,66 @@ std::vector<ProgramCase> ProgramCases() {
               "Löser verarbeitet; die Lösung wurde nicht berechnet.\n",
        .listingOf = "1851742496"},
       {.name = "NoNoteForPeriod7499", .call = {.arguments = {"8942509"}}, .listingOf = "8942509"},
+
+      // --max-period: the longest period solved. A period within it lists
+      // what the window lists; a longer one "keine Lösung" with the note
+      // naming the limit.
+      {.name = "MaxPeriodAtThePeriod",
+       .call = {.arguments = {"--max-period", "11", "61"}},
+       .out = kRun61},
+      {.name = "MaxPeriodWithEquals",
+       .call = {.arguments = {"--max-period=20000", "61"}},
+       .out = kRun61},
+      {.name = "MaxPeriodAfterText",
+       .call = {.arguments = {"61", "--max-period", "10"}},
+       .out = run61WithoutSolution,
+       .err = "pell: D = 61: Die Periode hat 11 Glieder, mehr als die 10, die der Löser "
+              "verarbeitet; die Lösung wurde nicht berechnet.\n"},
+      {.name = "MaxPeriodBelowThePeriodJson",
+       .call = {.arguments = {"--max-period=10", "--json", "61"}},
+       .out = "{\"text\":\"61\",\"D\":61,\"terms\":[7,1,4,3,1,2,2,1,3,4,1,14],\"period\":11,"
+              "\"reason\":\"period_too_long\"}\n"},
+      {.name = "MaxPeriodAfterEndOfOptionsIsAText",
+       .call = {.arguments = {"--", "--max-period=5"}},
+       .exitCode = 1,
+       .err = "'--max-period=5' ist kein gültiger Integerwert.\n"},
+      {.name = "MaxPeriodZero",
+       .call = {.arguments = {"--max-period", "0", "61"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("0")},
+      {.name = "MaxPeriodNegative",
+       .call = {.arguments = {"--max-period", "-1", "61"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("-1")},
+      {.name = "MaxPeriodNoNumber",
+       .call = {.arguments = {"--max-period=abc"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("abc")},
+      {.name = "MaxPeriodExponent",
+       .call = {.arguments = {"--max-period", "1e5"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("1e5")},
+      {.name = "MaxPeriodPlusSign",
+       .call = {.arguments = {"--max-period", "+5"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("+5")},
+      {.name = "MaxPeriodEmpty",
+       .call = {.arguments = {"--max-period="}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("")},
+      {.name = "MaxPeriodBeyond32Bits",
+       .call = {.arguments = {"--max-period", "2147483648"}},
+       .exitCode = 2,
+       .err = BadMaxPeriod("2147483648")},
+      {.name = "MaxPeriodLargest",
+       .call = {.arguments = {"--max-period", "2147483647", "61"}},
+       .out = kRun61},
+      {.name = "MaxPeriodWithoutValue",
+       .call = {.arguments = {"61", "--max-period"}},
+       .exitCode = 2,
+       .err = std::string("pell: --max-period fehlt der Wert: erwartet wird eine ganze Zahl von 1 "
+                          "bis 2147483647\n") +
+              kUsage},
       {.name = "NoNoteForSquare", .call = {.arguments = {"4"}}, .out = kRun4},
       {.name = "NoNoteForSolved", .call = {.arguments = {"61"}}, .out = kRun61},
 

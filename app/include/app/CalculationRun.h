@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pell/SolutionShown.h"
+#include "pell/UPell.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
 
@@ -38,7 +39,8 @@ enum class TNoSolutionReason {
   AtMostOne,
   // D is a perfect square: x² - D·y² = 1 has only x = 1, y = 0.
   Square,
-  // The period is longer than the solver's term limit, MaxTerms - 1 = 7499.
+  // The period is longer than the solver's term limit: MaxTerms - 1 = 7499,
+  // or the longest period that pell was told to accept.
   PeriodTooLong,
   // The pair that the solver found does not satisfy x² - D·y² = 1.
   CheckFailed,
@@ -77,8 +79,10 @@ struct TRunResult {
 // period length, then the solution or "keine Lösung". A rejected text, a
 // negative D or exhausted memory ends the run with an exception; the lines
 // appended until then stay. result receives what the run finds as it goes;
-// only error is left for the caller that catches the exception.
-void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne);
+// only error is left for the caller that catches the exception. source says
+// how x and y are found: the window keeps every convergent, pell need not.
+void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne minusOne,
+                       const TPairSource& source = {});
 
 // RecordCalculation for a caller that needs only the lines and, for a failed
 // run, the exception itself: the fuzzer, which checks its type, and the tests
@@ -89,7 +93,8 @@ void RunCalculation(TCalculationWindow& window);
 // run ended, with the message of the error box when it failed. The lines
 // appended until a failure stay.
 TRunResult RunCalculationShowingError(TCalculationWindow& window,
-                                      TMinusOne minusOne = TMinusOne::Skip);
+                                      TMinusOne minusOne = TMinusOne::Skip,
+                                      const TPairSource& source = {});
 
 // A window without a screen: a fixed input text and a list of lines kept
 // elsewhere. The command-line tool, the fuzzer and the tests run in it.

@@ -2,6 +2,7 @@
 // The Pell equation x² - D·y² = 1: the solver and the listing of its solution.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,15 @@
 // The length of Terms and of the working arrays; the period end is searched
 // among Terms[1] ... Terms[MaxTerms - 1], so the longest period accepted is 7499.
 inline constexpr Integer MaxTerms = 7500;
+
+// Stages 1 and 2 of the solver for 2 <= D <= 2147483647 that is not a
+// square: a(0) and a(1) in 80-bit Extended, then P(i), Q(i) and a(i) in
+// 64-bit integers, each written at index i of its array (which grows by it
+// where it is shorter), until a(i) = 2·a(0) closes the period or a(last) is
+// reached. The period length r <= last, or -1 when no period end lies among
+// a(1) ... a(last). A perfect square raises EZeroDivide.
+Integer ExpandPeriod(Int64 d, std::vector<Integer>& terms, std::vector<Int64>& p,
+                     std::vector<Int64>& q, std::size_t last);
 
 // Expands √D into its continued fraction, finds the end of the first period
 // and builds the convergent that is the fundamental solution.
@@ -48,14 +58,30 @@ extern std::unique_ptr<TPell> Solver;
 extern std::unique_ptr<TInteger> CheckX;
 extern std::unique_ptr<TInteger> CheckY;
 
+// How ShowSolution finds the pair that it checks and lists.
+struct TPairSource {
+  enum class TMethod {
+    // TPell, which keeps every convergent: the window's solver.
+    Convergents,
+    // The product of the period's matrices by balanced splitting
+    // (pell/ProductTree.h), which keeps only what the next step needs.
+    ProductTree,
+  };
+  TMethod method = TMethod::Convergents;
+  // The longest period the product tree accepts; TPell's is MaxTerms - 1.
+  Integer maxPeriod = MaxTerms - 1;
+};
+
 // Solves x² - D·y² = 1 for D > 1 that is not a perfect square, verifies the
 // pair exactly and appends it to items in lines of 50 digits; appends
 // "keine Lösung" when the solver fails or the pair does not satisfy the
 // equation. Says which it appended, with x and y as listed. Given the period
 // that the run listed for D, it also gives the solution of x² - D·y² = -1
-// when that period is odd. The unit variables live only during the call.
+// when that period is odd. The unit variables live only during the call;
+// source says which solver writes x and y into SolutionX and SolutionY.
 TSolutionShown ShowSolution(TStrings& items, Int64 d,
-                            std::optional<Integer> minusOneOfPeriod = std::nullopt);
+                            std::optional<Integer> minusOneOfPeriod = std::nullopt,
+                            const TPairSource& source = {});
 
 // Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
 // dySquared as D·y²; either may be neither x nor y.

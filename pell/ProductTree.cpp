@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+#include "pell/ProductTree.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "pell/UPell.h"
+
+namespace {
+
+// A 2×2 matrix [[a, b], [c, d]].
+struct TMatrix {
+  TInteger a;
+  TInteger b;
+  TInteger c;
+  TInteger d;
+};
+
+// The product of the matrices of a block of terms in machine words: every
+// entry below 2^63, so that AssignInt64 takes it as it is. The leaves of the
+// tree are such blocks, some 18 digits per entry.
+struct TWordMatrix {
+  std::uint64_t a = 1;
+  std::uint64_t b = 0;
+  std::uint64_t c = 0;
+  std::uint64_t d = 1;
+};
+
+constexpr std::uint64_t kWordLimit = std::uint64_t{1} << 63;
+
+// One entry of [[a, b], [c, d]]·M(t) = [[a·t + b, a], [c·t + d, c]], if it
+// stays below the limit.
+bool TimesTermPlus(std::uint64_t entry, std::uint64_t term, std::uint64_t addend,
+                   std::uint64_t& result) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(entry, term, &product)) return false;
+  result = product + addend;  // a sum that wraps is below product
+  return result >= product && result < kWordLimit;
+}
+
+// matrix·M(t), unless an entry would reach 2^63.
+bool Append(TWordMatrix& matrix, Integer t) {
+  const auto term = static_cast<std::uint64_t>(t);
+  std::uint64_t a = 0;
+  std::uint64_t c = 0;
+  if (!TimesTermPlus(matrix.a, term, matrix.b, a) || !TimesTermPlus(matrix.c, term, matrix.d, c)) {
+    return false;
+  }
+  matrix = {a, matrix.a, c, matrix.c};
+  return true;
+}
+
+// The terms in blocks, each as many as its matrix takes in machine words.
+// A term is at most 2·46340, so every block takes at least one.
+std::vector<TWordMatrix> Leaves(std::span<const Integer> terms) {
+  std::vector<TWordMatrix> leaves;
+  TWordMatrix leaf;
+  for (const Integer term : terms) {
+    if (Append(leaf, term)) continue;
+    leaves.push_back(leaf);
+    leaf = TWordMatrix{};
+    Append(leaf, term);
+  }
+  // The last block; the unit matrix where there are no terms.
+  leaves.push_back(leaf);
+  return leaves;
+}
+
+void Exchange(TInteger& first, TInteger& second) noexcept {
+  std::swap(first.Sign, second.Sign);
+  first.Digits.Swap(second.Digits);
+}
+
+void AssignWord(TInteger& target, std::uint64_t value) {
+  target.AssignInt64(static_cast<Int64>(value));
+}
+
+void AssignLeaf(TMatrix& matrix, const TWordMatrix& leaf) {
+  AssignWord(matrix.a, leaf.a);
+  AssignWord(matrix.b, leaf.b);
+  AssignWord(matrix.c, leaf.c);
+  AssignWord(matrix.d, leaf.d);
+}
+
+// sum := first·second + third·fourth; none of the four is sum.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two products in their order
+void SumOfProducts(TInteger& sum, const TInteger& first, const TInteger& second,
+                   const TInteger& third, const TInteger& fourth) {
+  TInteger product;
+  sum.Assign(first);
+  sum.Multiply(second);
+  product.Assign(third);
+  product.Multiply(fourth);
+  sum.Add(product);
+}
+
+// left := left·right.
+void MultiplyInto(TMatrix& left, const TMatrix& right) {
+  TInteger a;
+  TInteger c;
+  SumOfProducts(a, left.a, right.a, left.b, right.c);
+  SumOfProducts(c, left.c, right.a, left.d, right.c);
+  // The new b and d need the old a and c, which are read before they go.
+  left.a.Multiply(right.b);
+  left.b.Multiply(right.d);
+  left.b.Add(left.a);
+  left.c.Multiply(right.b);
+  left.d.Multiply(right.d);
+  left.d.Add(left.c);
+  Exchange(left.a, a);
+  Exchange(left.c, c);
+}
+
+using TLeaves = std::span<const TWordMatrix>;
+
+// The product of the leaves, split in halves of as many leaves each: a leaf
+// holds about as many digits as the next, so the halves are as long.
+// NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
+void Product(TLeaves leaves, TMatrix& product) {
+  if (leaves.size() == 1) {
+    AssignLeaf(product, leaves[0]);
+    return;
+  }
+  const std::size_t half = leaves.size() / 2;
+  Product(leaves.first(half), product);
+  TMatrix right;
+  Product(leaves.subspan(half), right);
+  MultiplyInto(product, right);
+}
+
+// The first column of the product, (p, q): the left half's whole matrix times
+// the right half's first column, half the products of a whole matrix.
+// NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
+void FirstColumn(TLeaves leaves, TInteger& p, TInteger& q) {
+  if (leaves.size() == 1) {
+    AssignWord(p, leaves[0].a);
+    AssignWord(q, leaves[0].c);
+    return;
+  }
+  const std::size_t half = leaves.size() / 2;
+  TMatrix left;
+  Product(leaves.first(half), left);
+  FirstColumn(leaves.subspan(half), p, q);
+  TInteger top;
+  SumOfProducts(top, left.a, p, left.b, q);
+  left.c.Multiply(p);
+  left.d.Multiply(q);
+  left.c.Add(left.d);
+  Exchange(p, top);
+  Exchange(q, left.c);
+}
+
+// Whether a(1) ... a(r-1) read the same backwards, as they do for every D
+// but the few a² + 1 whose a(1) the first stage takes as 2a - 1.
+bool IsPalindrome(std::span<const Integer> terms) {
+  for (std::size_t i = 0, j = terms.size(); i + 1 < j; ++i, --j) {
+    if (terms[i] != terms[j - 1]) return false;
+  }
+  return true;
+}
+
+// p(r-1) and q(r-1) from half a period. Each M(t) is symmetric, so the
+// product of a(1) ... a(r-1), a palindrome, is H·Hᵀ for an odd r and
+// H·M(a(r/2))·Hᵀ for an even one, with H the product of a(1) ... a(h): only
+// H comes from the tree. Its first column (s, s') gives p = a(0)·s + s', q = s.
+void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteger& p,
+                      TInteger& q) {
+  const bool odd = period % 2 == 1;
+  const std::size_t h = odd ? (period - 1) / 2 : period / 2 - 1;
+  TMatrix half;
+  if (h == 0) {
+    AssignLeaf(half, TWordMatrix{});
+  } else {
+    Product(Leaves(terms.subspan(1, h)), half);
+  }
+  TInteger first;   // s
+  TInteger second;  // s'
+  if (odd) {
+    // H·Hᵀ: (a² + b², c·a + d·b).
+    SumOfProducts(first, half.a, half.a, half.b, half.b);
+    SumOfProducts(second, half.c, half.a, half.d, half.b);
+  } else {
+    // H·M(m)·Hᵀ: (a·(m·a + 2b), (m·c + d)·a + c·b).
+    const Int64 middle = terms[period / 2];
+    TInteger factor;
+    factor.Assign(half.a);
+    factor.MultiplyInt64(middle);
+    factor.Add(half.b);
+    factor.Add(half.b);
+    first.Assign(half.a);
+    first.Multiply(factor);
+    factor.Assign(half.c);
+    factor.MultiplyInt64(middle);
+    factor.Add(half.d);
+    SumOfProducts(second, factor, half.a, half.c, half.b);
+  }
+  p.Assign(first);
+  p.MultiplyInt64(terms[0]);
+  p.Add(second);
+  Exchange(q, first);
+}
+
+}  // namespace
+
+void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
+  const std::vector<TWordMatrix> leaves = Leaves(terms);
+  FirstColumn(leaves, p, q);
+}
+
+Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  if (d <= 0 || d > INT32_MAX || maxPeriod < 1) return -1;
+  // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
+  // for the longest period accepted.
+  std::vector<Int64> p;
+  std::vector<Int64> q;
+  Terms.clear();
+  period_ = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
+  if (period_ < 0) return -1;
+  const auto r = static_cast<std::size_t>(period_);
+  Terms.resize(r + 1);
+  const std::span<const Integer> terms(Terms);
+  if (IsPalindrome(terms.subspan(1, r - 1))) {
+    PeriodConvergent(terms, r, periodP_, periodQ_);
+  } else {
+    ConvergentOfTerms(terms.first(r), periodP_, periodQ_);
+  }
+
+  if (r % 2 == 0) {
+    SolutionX->Assign(periodP_);
+    SolutionY->Assign(periodQ_);
+    return period_;
+  }
+  // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
+  // solution: x = x1² + D·y1², y = 2·x1·y1.
+  TInteger dySquared;
+  SolutionX->Assign(periodP_);
+  SolutionX->Multiply(*SolutionX);
+  dySquared.Assign(periodQ_);
+  dySquared.Multiply(dySquared);
+  dySquared.MultiplyInt64(d);
+  SolutionX->Add(dySquared);
+  SolutionY->Assign(periodP_);
+  SolutionY->Multiply(periodQ_);
+  SolutionY->Add(*SolutionY);
+  return period_;
+}
+
+void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {
+  if (n == static_cast<std::size_t>(period_)) {
+    p.Assign(periodP_);
+    q.Assign(periodQ_);
+    return;
+  }
+  ConvergentOfTerms(std::span<const Integer>(Terms).first(n), p, q);
+}
