@@ -10,7 +10,6 @@
 #include <new>
 #include <vector>
 
-#include "bigint/BatchMemory.h"
 #include "bigint/LiveArrays.h"
 
 // Under AddressSanitizer the regions stay as they are, and what of them is
@@ -76,7 +75,6 @@ struct Region {
   std::size_t size;  // bytes mapped, header included
   std::size_t used;  // bytes handed out from the start, header included
   std::size_t live;  // arrays not yet released
-  std::size_t rank;  // the order in which the regions were mapped
 };
 
 constexpr std::size_t kHeaderBytes = 64;
@@ -145,18 +143,6 @@ class RegionPool {
     return bytes;
   }
 
-  // While kept, every region freed stays mapped, for the next run of a batch.
-  void Keep(bool keep) noexcept {
-    keep_ = keep;
-    if (keep_) return;
-    while (free_.size() > kRetainedRegions) {
-      const auto smallest = SmallestFree();
-      Unmap(*smallest);
-      free_.erase(smallest);
-    }
-    if (live_ == 0) ReleaseFreeRegions();
-  }
-
  private:
   // The region that holds the block: the last one that starts at or below it.
   Region* Find(const void* block) const noexcept {
@@ -191,11 +177,10 @@ class RegionPool {
     std::size_t size = nextBytes_;
     while (size < needed) size *= 2;
     mapped_.reserve(mapped_.size() + 1);  // so that inserting below cannot fail
-    free_.reserve(mapped_.size() + 1);    // so that Recycle can keep every region
+    free_.reserve(mapped_.size() + 1);    // so that Recycle, run by Release, cannot fail
     auto* region = static_cast<Region*>(MapAligned(size, kHugePage));
     Unpoison(region, sizeof(Region));
     region->size = size;
-    region->rank = mappedCount_++;
     mapped_.insert(std::upper_bound(mapped_.begin(), mapped_.end(), region, std::less<>()), region);
     nextBytes_ = std::min(size * 2, kLargestRegionBytes);
     return region;
@@ -211,7 +196,7 @@ class RegionPool {
       region->used = kHeaderBytes;  // empty again: refill it from the start
       return;
     }
-    if (free_.size() >= kRetainedRegions && !keep_) {
+    if (free_.size() >= kRetainedRegions) {
       // The largest free regions stay: a small one is of little use to a
       // large run, which would map and fault in a large one again.
       const auto smallest = SmallestFree();
@@ -234,23 +219,8 @@ class RegionPool {
   // current region stays for the small arrays that come and go between
   // calculations; the free ones go back.
   void ReleaseFreeRegions() noexcept {
-    if (keep_) {
-      RewindKeptRegions();
-      return;
-    }
     for (Region* region : free_) Unmap(region);
     free_.clear();
-  }
-
-  // Kept, every region is free now, and the next run fills them in the order
-  // in which they were mapped, as the first run did (TakeFree takes the last
-  // that fits): each run fills the beginning of one sequence of regions, so
-  // the pages that the batch holds are those that its largest run needed.
-  void RewindKeptRegions() noexcept {
-    if (current_ != nullptr) free_.push_back(current_);
-    current_ = nullptr;
-    std::sort(free_.begin(), free_.end(),
-              [](const Region* a, const Region* b) { return a->rank > b->rank; });
   }
 
   Region* current_ = nullptr;
@@ -258,9 +228,7 @@ class RegionPool {
   // Every mapped region, current and free ones included, by address.
   std::vector<Region*> mapped_;
   std::size_t nextBytes_ = kFirstRegionBytes;
-  std::size_t mappedCount_ = 0;  // regions mapped so far, for Region::rank
-  std::size_t live_ = 0;         // arrays not yet released, in every region
-  bool keep_ = false;            // KeepRegionsBetweenRuns
+  std::size_t live_ = 0;  // arrays not yet released, in every region
 };
 
 RegionPool& Pool() {
@@ -283,10 +251,6 @@ Int64* Allocate(std::size_t count) {
   Unpoison(elements, count * sizeof(Int64));
   ++liveArrays;
   return static_cast<Int64*>(elements);
-}
-
-void KeepRegionsBetweenRuns(bool keep) noexcept {
-  Pool().Keep(keep);
 }
 
 void Release(Int64* elements, std::size_t count) noexcept {

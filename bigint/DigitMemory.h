@@ -10,7 +10,7 @@
 // and a large one few regions. A region is reused once every array in it is
 // released, which happens at the latest when a calculation ends. A few freed
 // regions stay mapped while arrays are left; once none is, only the last
-// region does, unless a batch keeps them all (bigint/BatchMemory.h).
+// region does.
 //
 // Not thread-safe: the system calculates on one thread.
 #pragma once

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "bigint/BatchMemory.h"
 #include "bigint/LiveArrays.h"
 #include "bigint/UBigInteger.h"
 
@@ -102,20 +101,13 @@ void RunOfArrays() {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-// A batch keeps the regions of its runs, so that a later run faults in no
-// page again and the batch holds what its largest run needed; the window
-// gives them back after each run but the one it keeps for small arrays.
-TEST(DigitMemoryTest, KeepsItsRegionsForTheNextRunOnlyWhileABatchAsks) {
+// After a run the regions go back but the one kept for small arrays, in
+// the window and in pell alike.
+TEST(DigitMemoryTest, GivesItsRegionsBackAfterARun) {
   RunOfArrays();
   EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back after a run";
-  digit_memory::KeepRegionsBetweenRuns(true);
   RunOfArrays();
-  const std::size_t kept = MappedDigitRegionBytes();
-  EXPECT_GE(kept, 51 * kMiB) << "kept after a run of a batch";
-  RunOfArrays();
-  EXPECT_EQ(MappedDigitRegionBytes(), kept) << "the next run maps nothing new";
-  digit_memory::KeepRegionsBetweenRuns(false);
-  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back when no longer kept";
+  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back after the next run";
 }
 
 }  // namespace
