@@ -8,7 +8,8 @@
 # period length, empty line) and stderr is "Zu wenig Arbeitsspeicher.".
 # MODE "any": it may succeed or fail with exhausted memory anywhere after the
 # listing, but it ends by itself with exit status 0 or 1 and never writes a
-# line that is not one of the run's own.
+# line that is not one of the run's own. MODE "complete": as "any", and the
+# run must succeed.
 set -uo pipefail
 pell=$1 limit=$2 d=$3 mode=$4
 
@@ -82,4 +83,7 @@ while IFS= read -r line; do
 done < <(tail -n +"$((listing_lines + 1))" "$out")
 if ((status == 0)); then
   ((y_digits)) || fail "a successful run without the digits of y"
+fi
+if [[ $mode == complete ]]; then
+  ((status == 0)) || fail "the run did not complete"
 fi
