@@ -3,6 +3,7 @@
 // window that holds a text and a list, and what each run says it found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "SolutionPrinters.h"
 #include "TableRows.h"
 #include "app/CalculationRun.h"
+#include "bigint/LiveArrays.h"
 
 // Failure messages name how a run ended and why.
 static void PrintTo(TRunEnd end, std::ostream* os) {
@@ -456,5 +458,39 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::nullopt,
                                  "Ungültige Gleitkommaoperation."}),
     RowName());
+
+// The digit memory mapped when the solution's heading is listed, after the
+// solver and before its objects go: the window's TPell holds every
+// convergent then, pell's product only the pair.
+class TMappedAtHeading : public TStrings {
+ public:
+  void Clear() override { lines.clear(); }
+  void Add(const std::string& line) override {
+    if (line == "Kleinste Lösung der Pellschen Gleichung") mapped = MappedDigitRegionBytes();
+    lines.push_back(line);
+  }
+  std::vector<std::string> lines;
+  std::size_t mapped = 0;
+};
+
+// Both ways list the same lines of 1018879; only the window's keeps the
+// 5344 convergents, some 29 MB of digit elements.
+TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  TMappedAtHeading window;
+  TMappedAtHeading product;
+  TTextWindow windowRun("1018879", window);
+  TTextWindow productRun("1018879", product);
+  // The product first: the region kept after a run counts for the next one.
+  const std::size_t before = MappedDigitRegionBytes();
+  EXPECT_EQ(RunCalculationShowingError(productRun, TMinusOne::Skip,
+                                       {TPairSource::TMethod::ProductTree, MaxTerms - 1})
+                .end,
+            TRunEnd::Solved);
+  EXPECT_EQ(RunCalculationShowingError(windowRun).end, TRunEnd::Solved);
+  EXPECT_EQ(product.lines, window.lines);
+  EXPECT_GE(window.mapped, 28 * kMiB);
+  EXPECT_LE(product.mapped, std::max(before, 4 * kMiB));
+}
 
 }  // namespace
