@@ -109,8 +109,9 @@ struct JsonCase {
   std::string text{};
   std::string jsonText{};  // the text as the JSON gives it back, when that differs
   std::optional<long> d{};
-  const char* reason = nullptr;  // why there is no solution
-  bool odd = false;              // an odd period: a solution of x² - D·y² = -1 too
+  const char* reason = nullptr;        // why there is no solution
+  bool odd = false;                    // an odd period: a solution of x² - D·y² = -1 too
+  std::vector<std::string> options{};  // before the text, for the listing and the JSON
 };
 
 void PrintTo(const JsonCase& row, std::ostream* os) {
@@ -131,6 +132,21 @@ const std::vector<JsonCase> kJsonCases = {
     {.name = "D0", .text = "0", .d = 0, .reason = "D<=1"},
     {.name = "D1", .text = "1", .d = 1, .reason = "D<=1"},
     {.name = "PeriodBeyondSolver", .text = "6938779", .d = 6938779, .reason = "period_too_long"},
+    {.name = "PeriodBeyondMaxPeriod",
+     .text = "61",
+     .d = 61,
+     .reason = "period_too_long",
+     .odd = true,
+     .options = {"--max-period", "10"}},
+    {.name = "Period7514WithMaxPeriod",
+     .text = "6938779",
+     .d = 6938779,
+     .options = {"--max-period", "100000"}},
+    {.name = "OddPeriod51287WithMaxPeriod",
+     .text = "1564925261",
+     .d = 1564925261,
+     .odd = true,
+     .options = {"--max-period=100000"}},
     {.name = "NegativeD", .text = "-5", .d = -5},
     {.name = "QuotesAndBackslash", .text = "6\"1\\"},
     {.name = "ControlCharacters", .text = "\t61\x01"},
@@ -146,10 +162,17 @@ class PellJsonTableTest : public ::testing::TestWithParam<JsonCase> {};
 
 TEST_P(PellJsonTableTest, AgreesWithListing) {
   const JsonCase& row = GetParam();
-  const pell_process::Result listed = pell_process::Run({row.text});
-  const pell_process::Result result = pell_process::Run({"--json", row.text});
+  std::vector<std::string> arguments = row.options;
+  arguments.push_back(row.text);
+  const pell_process::Result listed = pell_process::Run(arguments);
+  arguments.insert(arguments.begin(), "--json");
+  const pell_process::Result result = pell_process::Run(arguments);
   EXPECT_EQ(result.exitCode, listed.exitCode);
   EXPECT_EQ(result.err, "");
+  // The note of a period beyond the limit goes with the listing alone.
+  if (row.reason == nullptr || std::string_view(row.reason) != "period_too_long") {
+    EXPECT_EQ(listed.err.find("pell: "), std::string::npos);
+  }
   ASSERT_TRUE(result.out.ends_with('\n'));
   ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one object, one line";
   const json object = json::parse(result.out);  // throws on anything but valid JSON in UTF-8
@@ -185,6 +208,7 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
   EXPECT_FALSE(object.contains("reason"));
   EXPECT_EQ(object.at("x"), listing->x);
   EXPECT_EQ(object.at("y"), listing->y);
+  EXPECT_EQ(PellValue(listing->x, listing->y, *row.d), 1);
   ASSERT_EQ(object.contains("minus_one"), row.odd);
   if (row.odd) {
     const json& minusOne = object.at("minus_one");
