@@ -130,8 +130,15 @@ class RegionPool {
     return block;
   }
 
-  void Release(void* block) noexcept {
+  // bytes as given to Allocate for the block.
+  void Release(void* block, std::size_t bytes) noexcept {
     Region* region = current_ != nullptr && Holds(current_, block) ? current_ : Find(block);
+    // The last block handed out goes back at once: the temporaries of an
+    // operation, made and released in turn, keep using the same room.
+    if (region == current_ &&
+        static_cast<char*>(block) + bytes == reinterpret_cast<char*>(region) + region->used) {
+      region->used -= bytes;
+    }
     --live_;
     if (--region->live == 0) Recycle(region);
     if (live_ == 0) ReleaseFreeRegions();
@@ -261,7 +268,7 @@ void Release(Int64* elements, std::size_t count) noexcept {
     UnmapAligned(elements, RoundUp(bytes, kHugePage));
   } else {
     Poison(elements, bytes);
-    Pool().Release(elements);
+    Pool().Release(elements, bytes);
   }
 }
 

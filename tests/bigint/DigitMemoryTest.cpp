@@ -91,6 +91,22 @@ TEST(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
   EXPECT_EQ(LiveDigitArrays(), before);
 }
 
+// The last array handed out is taken back at once, so that a temporary made
+// and released over and over takes the same room; an earlier one waits for
+// its region to empty.
+TEST(DigitMemoryTest, TakesBackTheLastArrayAtOnce) {
+  const TDigits kept = TDigits::Unset(kAligned);
+  const Int64* last = nullptr;
+  {
+    const TDigits temporary = TDigits::Unset(kAligned);
+    last = temporary.Data();
+  }
+  const TDigits next = TDigits::Unset(kAligned);
+  EXPECT_EQ(next.Data(), last) << "the released last array's room";
+  const Int64* earlier = kept.Data();
+  EXPECT_NE(next.Data(), earlier);
+}
+
 // What a large run builds and frees: 64 arrays of 100,000 elements, 51 MB
 // in several regions of the largest size.
 void RunOfArrays() {
