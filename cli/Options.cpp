@@ -28,6 +28,21 @@ bool ParseMaxPeriod(std::string_view value, Integer& maxPeriod) {
   return true;
 }
 
+// The value of "--max-period N" (the next argument, whatever it is) or of
+// "--max-period=N" at index i, which moves past N. False for a missing or
+// bad value, which options then names.
+bool TakeMaxPeriod(Options& options, std::size_t& i) {
+  const std::string_view argument = options.arguments[i];
+  const bool separate = argument == kMaxPeriodOption;
+  options.maxPeriodGiven = !separate || i + 1 < options.arguments.size();
+  if (!options.maxPeriodGiven) return false;
+  const std::string_view value = separate ? std::string_view(options.arguments[++i])
+                                          : argument.substr(kMaxPeriodOptionWithValue.size());
+  if (ParseMaxPeriod(value, options.maxPeriod)) return true;
+  options.unknownOption = value;
+  return false;
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, const char* const* argv) {
@@ -52,16 +67,8 @@ Options ParseOptions(int argc, const char* const* argv) {
     if (argument == "--json") {
       options.json = true;
     } else if (argument == kMaxPeriodOption || argument.starts_with(kMaxPeriodOptionWithValue)) {
-      // The value is the next argument, whatever it is, or follows the "=".
-      const bool separate = argument == kMaxPeriodOption;
-      const bool present = !separate || i + 1 < options.arguments.size();
-      const std::string_view value = !present   ? std::string_view()
-                                     : separate ? std::string_view(options.arguments[++i])
-                                                : argument.substr(kMaxPeriodOptionWithValue.size());
-      if (!present || !ParseMaxPeriod(value, options.maxPeriod)) {
+      if (!TakeMaxPeriod(options, i)) {
         options.action = Action::BadMaxPeriod;
-        options.maxPeriodGiven = present;
-        options.unknownOption = value;
         return options;
       }
     } else if (argument.starts_with(kLongPrefix)) {

@@ -30,6 +30,7 @@ constexpr std::uint64_t kWordLimit = std::uint64_t{1} << 63;
 
 // One entry of [[a, b], [c, d]]·M(t) = [[a·t + b, a], [c·t + d, c]], if it
 // stays below the limit.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): in the order of entry·term + addend
 bool TimesTermPlus(std::uint64_t entry, std::uint64_t term, std::uint64_t addend,
                    std::uint64_t& result) {
   std::uint64_t product = 0;
@@ -163,6 +164,7 @@ bool IsPalindrome(std::span<const Integer> terms) {
 // product of a(1) ... a(r-1), a palindrome, is H·Hᵀ for an odd r and
 // H·M(a(r/2))·Hᵀ for an even one, with H the product of a(1) ... a(h): only
 // H comes from the tree. Its first column (s, s') gives p = a(0)·s + s', q = s.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): p before q, as everywhere
 void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteger& p,
                       TInteger& q) {
   const bool odd = period % 2 == 1;

@@ -46,6 +46,7 @@ std::optional<TDecimalPair> MinusOneSolution(Int64 d, TInteger& x, TInteger& y) 
 }
 
 // The convergent of the listed odd period from TPell's arrays.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
 std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
   const auto index = static_cast<std::size_t>(period - 1);
   if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
@@ -53,6 +54,7 @@ std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
 }
 
 // The same convergent from the product of its terms.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
 std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
                                               const TPeriodProduct& product) {
   const auto count = static_cast<std::size_t>(period);

@@ -76,6 +76,7 @@ TEST(TPeriodProductTest, AgreesWithTPellUpTo30000) {
 TEST(TPeriodProductTest, AgreesWithTPellOnASampleUpTo2147483647) {
   // The seed is printed so that a failing sample can be drawn again.
   const std::uint32_t seed = 20261217;
+  // NOLINTNEXTLINE(cert-msc51-cpp): the same sample in every run, on purpose
   std::mt19937 draw(seed);
   std::uniform_int_distribution<Int64> ds(2, 2147483647);
   int failures = 0;
