@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Multiplication and comparison.
-#include <algorithm>
 #include <cstdint>
 
 #include "Kernels.h"
