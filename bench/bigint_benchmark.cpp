@@ -163,7 +163,7 @@ void MultiplyShortByLong(benchmark::State& state, TKernelVariant variant) {
       });
 }
 
-// Squaring in place: the rows of a long product and its final carry pass.
+// Squaring in place, as the check of a solution squares x and y.
 void SquareInPlace(benchmark::State& state, TKernelVariant variant) {
   if (!UseVariant(state, variant)) return;
   const auto length = static_cast<std::size_t>(state.range(0));
@@ -176,6 +176,26 @@ void SquareInPlace(benchmark::State& state, TKernelVariant variant) {
       [&] {
         square.Multiply(square);
         benchmark::DoNotOptimize(square.Digits.Data());
+      });
+}
+
+// A long value times another of range(1) digits, with range(0) digits
+// itself: the top levels of a product tree, balanced or not.
+void MultiplyLongByLong(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
+  const auto selfLength = static_cast<std::size_t>(state.range(0));
+  const auto otherLength = static_cast<std::size_t>(state.range(1));
+  TInteger self;
+  TInteger other;
+  TInteger product;
+  LoadRandomDigits(self, selfLength, 8);
+  LoadRandomDigits(other, otherLength, 9);
+  TimeEach(
+      state, static_cast<double>(selfLength * otherLength), 1, "ns_per_product",
+      [&] { product.Assign(self); },
+      [&] {
+        product.Multiply(other);
+        benchmark::DoNotOptimize(product.Digits.Data());
       });
 }
 
@@ -244,7 +264,30 @@ constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 9
     benchmark::RegisterBenchmark(
         ("BM_SquareInPlace/" + name).c_str(),
         [variant](benchmark::State& state) { SquareInPlace(state, variant); })
+        ->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
         ->Arg(8000)
+        ->Arg(16000)
+        ->Arg(32000)
+        ->Arg(52000)
+        ->Arg(60000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("BM_MultiplyLongByLong/" + name).c_str(),
+        [variant](benchmark::State& state) { MultiplyLongByLong(state, variant); })
+        ->Args({1000, 1000})
+        ->Args({2000, 2000})
+        ->Args({4000, 4000})
+        ->Args({8000, 8000})
+        ->Args({16000, 16000})
+        ->Args({32000, 32000})
+        ->Args({52000, 52000})
+        ->Args({60000, 60000})
+        ->Args({3000, 26000})
+        ->Args({26000, 3000})
+        ->Args({500, 52000})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(

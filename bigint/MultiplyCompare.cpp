@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Multiplication and comparison.
-#include <algorithm>
 #include <cstdint>
 
 #include "Kernels.h"
+#include "LongMultiply.h"
 #include "Magnitude.h"
 #include "bigint/UBigInteger.h"
 
@@ -17,70 +17,6 @@ Integer CompareElements(const Int64* a, std::size_t aLength, const Int64* b, std
     if (a[i] != b[i]) return a[i] > b[i] ? 1 : -1;
   }
   return 0;
-}
-
-// A long product goes through limbs of four digits, 16 times fewer products
-// of elements than digit by digit.
-constexpr Int64 kLimbRadix = 10000;
-constexpr std::size_t kLimbDigits = 4;
-
-std::size_t LimbsFor(std::size_t digits) {
-  return (digits + kLimbDigits - 1) / kLimbDigits;
-}
-
-// The limbs of count digits, least significant first.
-void ToLimbs(Int64* limbs, const Int64* digits, std::size_t count) {
-  const std::size_t full = count / kLimbDigits;
-  for (std::size_t k = 0; k < full; ++k) {
-    const Int64* group = digits + kLimbDigits * k;
-    limbs[k] = group[0] + 10 * group[1] + 100 * group[2] + 1000 * group[3];
-  }
-  if (count > kLimbDigits * full) {
-    Int64 limb = 0;
-    for (std::size_t i = count; i-- > kLimbDigits * full;) limb = limb * 10 + digits[i];
-    limbs[full] = limb;
-  }
-}
-
-// product[0 ... length]: the digits of a times b (length = aCount + bCount,
-// the top element 0). The limbs and their columns are worked out in product
-// itself: 2·(aLimbs + bLimbs) <= length + 1 elements for operands of more
-// than two digits in all.
-void MultiplyLong(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
-                  std::size_t aCount, const Int64* b, std::size_t bCount) {
-  const std::size_t length = aCount + bCount;
-  const std::size_t aLimbs = LimbsFor(aCount);
-  const std::size_t bLimbs = LimbsFor(bCount);
-  const std::size_t columns = aLimbs + bLimbs;
-  Int64* const column = product;
-  Int64* const aLimb = product + columns;
-  Int64* const bLimb = aLimb + aLimbs;
-  ToLimbs(aLimb, a, aCount);
-  ToLimbs(bLimb, b, bCount);
-  std::fill(column, column + columns, Int64{0});
-  // Carrying is deferred: a column sum grows by less than 10^8 per row, so
-  // it stays below 2^63 for fewer than 9.2e10 rows - more than any array in
-  // memory. Every column is therefore carried once, in the final pass.
-  loops.accumulateRows(column, bLimb, bLimbs, aLimb, aLimbs);
-  // The final carry pass, in limbs; the product has no more than columns
-  // limbs, so the carry ends at 0.
-  std::uint64_t carry = 0;
-  for (std::size_t c = 0; c < columns; ++c) {
-    const std::uint64_t value = static_cast<std::uint64_t>(column[c]) + carry;
-    carry = value / kLimbRadix;
-    column[c] = static_cast<Int64>(value - carry * kLimbRadix);
-  }
-  // Each limb into its four digits, from the top down: limb c is read before
-  // any digit is written at or below it, since the digits go to 4c and above.
-  for (std::size_t c = columns; c-- > 0;) {
-    Int64 limb = column[c];
-    for (std::size_t i = 0; i < kLimbDigits; ++i) {
-      const std::size_t at = kLimbDigits * c + i;
-      if (at < length) product[at] = limb % 10;
-      limb /= 10;
-    }
-  }
-  product[length] = 0;
 }
 
 }  // namespace
@@ -108,9 +44,11 @@ void TInteger::Multiply(const TInteger& other) {
     loops.multiplyShort(work.Data(), longer.Data(), longer.Length(), shorter.Data(), shortLength);
     work[length] = 0;
   } else {
-    // The rows run over self and the columns over other.
+    // Distinct integers never share an array, so self is other exactly when
+    // the operands' arrays coincide: a square.
     work = TDigits::Unset(selfLength + otherLength + 1);
-    MultiplyLong(loops, work.Data(), Digits.Data(), selfLength, other.Digits.Data(), otherLength);
+    long_multiply::MultiplyDigits(loops, work.Data(), Digits.Data(), selfLength,
+                                  other.Digits.Data(), otherLength);
   }
 
   Digits.Swap(work);

@@ -5,6 +5,7 @@
 // it. A failure prints the seed and the operands in decimal.
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -182,6 +183,32 @@ TEST(TIntegerGmpTest, MultiplyAgrees) {
   }
 }
 
+// A product of long operands against GMP's, without printing them: a
+// failure names the lengths and the first digit from the top that differs.
+::testing::AssertionResult LongProductAgrees(TInteger& result, const mpz_class& expected) {
+  ::testing::AssertionResult normalized = IsNormalized(result);
+  if (!normalized) return normalized;
+  const std::string actual = result.ToDecimalString();
+  const std::string wanted = expected.get_str();
+  if (actual == wanted) return ::testing::AssertionSuccess();
+  const auto differ = std::mismatch(actual.begin(), actual.end(), wanted.begin(), wanted.end());
+  const auto at = static_cast<std::size_t>(differ.first - actual.begin());
+  return ::testing::AssertionFailure()
+         << actual.size() << " characters, expected " << wanted.size()
+         << "; they differ from character " << at << ": " << actual.substr(at, 24) << "... for "
+         << wanted.substr(at, 24) << "...";
+}
+
+// count digits, the first nonzero: random ones, or all nines, whose products
+// carry across every column.
+std::string LongOperand(std::size_t count, bool nines, std::mt19937_64& engine) {
+  std::string text(count, '9');
+  if (nines) return text;
+  for (char& digit : text) digit = static_cast<char>('0' + engine() % 10);
+  text.front() = static_cast<char>('1' + engine() % 9);
+  return text;
+}
+
 TEST(TIntegerGmpTest, Int64OperationsAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 3));
@@ -254,5 +281,52 @@ TEST(TIntegerGmpTest, AssignAndNegateAgree) {
     Load(self, a);
     self.Negate();
     EXPECT_TRUE(Agrees(self, -Reference(a))) << "a.Negate()";
+  }
+}
+
+// Long products split into smaller ones (and, below some hundred digits,
+// worked in rows): lengths on both sides of every split from one level to
+// many, balanced and unbalanced (a long operand cut into pieces of the
+// short one's length), odd lengths, all nines, every sign, and squares.
+TEST(TIntegerGmpTest, LongProductsAgree) {
+  struct Shape {
+    std::size_t selfDigits;
+    std::size_t otherDigits;
+  };
+  const Shape shapes[] = {
+      {11, 11},       {12, 40},       {63, 64},      {97, 97},       {128, 255},     {256, 257},
+      {385, 384},     {500, 999},     {769, 770},    {1000, 1000},   {1537, 1536},   {2500, 2501},
+      {4001, 4000},   {6000, 5999},   {9999, 10000}, {16000, 16001}, {25000, 25000}, {40001, 39999},
+      {52000, 52000}, {60000, 60000}, {11, 60000},   {500, 52000},   {3000, 26000},  {26000, 3000},
+      {2999, 6000},   {3000, 6000},   {3001, 6000},  {257, 4000},    {4000, 1001},   {20000, 7001},
+  };
+  const std::uint64_t seed = Seed();
+  std::mt19937_64 engine(StreamSeed(seed, 6));
+  int pair = 0;
+  for (const Shape& shape : shapes) {
+    for (const bool nines : {false, true}) {
+      // The signs in turn: + +, - +, + -, - -.
+      const bool selfNegative = (pair & 1) != 0;
+      const bool otherNegative = (pair & 2) != 0;
+      ++pair;
+      SCOPED_TRACE("PELL_BIGINT_SEED=" + std::to_string(seed) + ", " +
+                   std::to_string(shape.selfDigits) + " x " + std::to_string(shape.otherDigits) +
+                   " digits" + (nines ? " of nines" : ""));
+      std::string a = LongOperand(shape.selfDigits, nines, engine);
+      std::string b = LongOperand(shape.otherDigits, nines, engine);
+      if (selfNegative) a.insert(0, 1, '-');
+      if (otherNegative) b.insert(0, 1, '-');
+      const mpz_class x = Reference(a);
+      const mpz_class y = Reference(b);
+      TInteger self;
+      TInteger operand;
+      Load(self, a);
+      Load(operand, b);
+      self.Multiply(operand);
+      EXPECT_TRUE(LongProductAgrees(self, x * y)) << "a.Multiply(b)";
+      EXPECT_TRUE(Holds(operand, b)) << "b after a.Multiply(b)";
+      operand.Multiply(operand);
+      EXPECT_TRUE(LongProductAgrees(operand, y * y)) << "b.Multiply(b)";
+    }
   }
 }
