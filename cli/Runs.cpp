@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "JsonLines.h"
 #include "Texts.h"
 #include "app/CalculationRun.h"
 #include "app/PeriodNote.h"
@@ -95,11 +96,10 @@ class TRecord {
     for (const Value& value : values) elements.emplace_back(value);
   }
 
-  // One line: invalid UTF-8 of the text becomes U+FFFD, so that the line is valid JSON.
-  std::string Line() const {
-    std::string line = value_.dump(-1, ' ', false, Record::error_handler_t::replace);
-    line += '\n';
-    return line;
+  // The record's line, in place of what out held.
+  void WriteLine(std::string& out) const {
+    out.clear();
+    AppendJsonLine(value_, out);
   }
 
  private:
@@ -194,18 +194,10 @@ void RunJson(std::string_view text, const TPairSource& source, TRunOutput& outpu
   TBorrowedTextWindow window(text, lines);
   TRunResult result = RunCalculationShowingError(window, TMinusOne::Find, source);
   output.err.clear();
-  try {
-    TRecord record(kMostFields);
-    Fill(record, text, result);
-    output.out = record.Line();
-    output.failed = result.end == TRunEnd::Failed;
-  } catch (const std::bad_alloc&) {
-    // The text and the box's text alone take less. Where even they find no
-    // memory, the caller writes its line with the error alone.
-    TRecord failed(2);
-    failed[json_names::kText] = text;
-    failed[json_names::kError] = std::string_view(cli_texts::kOutOfMemoryText);
-    output.out = failed.Line();
-    output.failed = true;
-  }
+  // Where memory runs out for the record, the caller writes the line that
+  // needs none, with the text and the box's text alone.
+  TRecord record(kMostFields);
+  Fill(record, text, result);
+  record.WriteLine(output.out);
+  output.failed = result.end == TRunEnd::Failed;
 }

@@ -30,8 +30,8 @@ void RunListing(std::string_view text, const TPairSource& source, TRunOutput& ou
 // The object of the run on one line (JSON Lines): the text, then as far as
 // the run got D, the partial quotients a(0) ... a(r), the period length r,
 // and x and y as decimal texts (and those of x² - D·y² = -1 for an odd r), or
-// the reason for "keine Lösung", or the box's text of a failed run. Bytes of
-// the text that are no UTF-8 come out as U+FFFD, so that every line is valid
-// JSON. Nothing for standard error. A run for whose object memory runs out
-// gets one with the text and the box's text alone.
+// the reason for "keine Lösung", or the box's text of a failed run, written
+// as AppendJsonLine writes it. Nothing for standard error. Memory that runs
+// out for the object is std::bad_alloc, for which the caller writes
+// WriteOutOfMemoryJson's line.
 void RunJson(std::string_view text, const TPairSource& source, TRunOutput& output);

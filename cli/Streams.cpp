@@ -3,9 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "Texts.h"
@@ -55,23 +58,49 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
-void AppendEscaped(std::string& shown, unsigned char byte) {
+// Collects what goes to standard error and writes it in blocks, so that
+// escaping a message of any length needs no memory.
+class TErrorBlocks {
+ public:
+  TErrorBlocks() = default;
+  TErrorBlocks(const TErrorBlocks&) = delete;
+  TErrorBlocks& operator=(const TErrorBlocks&) = delete;
+  ~TErrorBlocks() { Flush(); }
+
+  void Put(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (used_ == bytes_.size()) Flush();
+      const std::size_t count = std::min(bytes.size(), bytes_.size() - used_);
+      std::memcpy(bytes_.data() + used_, bytes.data(), count);
+      used_ += count;
+      bytes.remove_prefix(count);
+    }
+  }
+
+ private:
+  void Flush() {
+    WriteStandardError({bytes_.data(), used_});
+    used_ = 0;
+  }
+
+  std::array<char, 4096> bytes_;
+  std::size_t used_ = 0;
+};
+
+void PutEscaped(TErrorBlocks& shown, unsigned char byte) {
   constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
   constexpr char kNames[] = "abtnvfr";
   constexpr char kDigits[] = "0123456789abcdef";
-  shown += '\\';
   if (const std::size_t at = kNamed.find(static_cast<char>(byte)); at != std::string_view::npos) {
-    shown += kNames[at];
+    const std::array<char, 2> named = {'\\', kNames[at]};
+    shown.Put({named.data(), named.size()});
     return;
   }
-  shown += 'x';
-  shown += kDigits[byte >> 4];
-  shown += kDigits[byte & 0xF];
+  const std::array<char, 4> hex = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+  shown.Put({hex.data(), hex.size()});
 }
 
-std::string EscapedForTerminal(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size());
+void PutEscapedForTerminal(TErrorBlocks& shown, std::string_view text) {
   while (!text.empty()) {
     const auto byte = static_cast<unsigned char>(text[0]);
     const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : byte < 0x80 ? 0 : Utf8Length(text);
@@ -79,14 +108,13 @@ std::string EscapedForTerminal(std::string_view text) {
     const bool c1Control =
         length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
     if (length == 0 || c1Control) {
-      AppendEscaped(shown, byte);
+      PutEscaped(shown, byte);
       text.remove_prefix(1);
       continue;
     }
-    shown += text.substr(0, length);
+    shown.Put(text.substr(0, length));
     text.remove_prefix(length);
   }
-  return shown;
 }
 
 enum class Stream { kInput, kOutput };
@@ -103,17 +131,32 @@ const char* GermanReason(int errnum, Stream stream) {
   return nullptr;
 }
 
-// The report with its reason: a German one is written in parts, so that
+// The pattern with each "{}" filled in turn, written in parts, so that
 // telling of a failure, exhausted memory among them, needs no memory.
+void WriteFilled(std::string_view pattern, std::initializer_list<std::string_view> fillings) {
+  for (const std::string_view filling : fillings) {
+    const std::size_t gap = pattern.find("{}");
+    WriteStandardError(pattern.substr(0, gap));
+    WriteStandardError(filling);
+    pattern.remove_prefix(gap + 2);
+  }
+  WriteStandardError(pattern);
+}
+
 void ReportFailure(std::string_view report, int errnum, Stream stream) {
+  if (const char* reason = GermanReason(errnum, stream)) {
+    WriteFilled(report, {reason});
+    return;
+  }
+  // Any other error: its number and the C library's text.
+  std::array<char, 16> digits{};
+  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), errnum).ptr;
+  const std::string_view number(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  const std::string_view other(cli_texts::kOtherError);
   const std::size_t gap = report.find("{}");
   WriteStandardError(report.substr(0, gap));
-  if (const char* reason = GermanReason(errnum, stream)) {
-    WriteStandardError(reason);
-  } else {
-    WriteStandardError(
-        Format(cli_texts::kOtherError, {std::to_string(errnum), std::strerror(errnum)}));
-  }
+  const char* const text = std::strerror(errnum);
+  WriteFilled(other, {number, text != nullptr ? text : ""});
   WriteStandardError(report.substr(gap + 2));
 }
 
@@ -139,17 +182,9 @@ void WriteMessage(std::string_view line) {
   }
   const bool ended = line.ends_with('\n');
   if (ended) line.remove_suffix(1);
-  std::string shown;
-  try {
-    shown = EscapedForTerminal(line);
-    if (ended) shown += '\n';
-  } catch (const std::bad_alloc&) {
-    // The unescaped text must not reach the terminal: the box's text for
-    // exhausted memory takes its place.
-    WriteStandardError(cli_texts::kOutOfMemoryLine);
-    return;
-  }
-  WriteStandardError(shown);
+  TErrorBlocks shown;
+  PutEscapedForTerminal(shown, line);
+  if (ended) shown.Put("\n");
 }
 
 void ReportWriteFailure(int errnum) {

@@ -125,21 +125,20 @@ constexpr TFixedText<(0 + ... + (Sizes - 1))> Joined(const char (&... pieces)[Si
   return joined;
 }
 
-// Telling that memory ran out must need no memory, so its texts are made at
-// compile time: the box's text, with its full stop; its line on standard
-// error; and the JSON line of a run for which not even an object with its
-// text and error could be made, the error alone. Neither name nor message
-// holds a character that JSON escapes.
-inline constexpr auto kOutOfMemoryText = Joined(messages::kOutOfMemory, ".");
+// Telling that memory ran out must need no memory, so its line on standard
+// error, the box's text, is made at compile time.
 inline constexpr auto kOutOfMemoryLine = Joined(messages::kOutOfMemory, ".\n");
-inline constexpr auto kOutOfMemoryJson =
-    Joined("{\"", json_names::kError, "\":\"", messages::kOutOfMemory, ".\"}\n");
 
+// The JSON line of a text for which memory ran out is joined from these
+// names and the box's text as they stand: none holds a character that JSON
+// escapes, nor one beyond ASCII.
 constexpr bool NeedsNoEscape(std::string_view text) {
   return std::ranges::none_of(text, [](const char c) {
-    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 ||
+           static_cast<unsigned char>(c) >= 0x80;
   });
 }
-static_assert(NeedsNoEscape(json_names::kError) && NeedsNoEscape(messages::kOutOfMemory));
+static_assert(NeedsNoEscape(json_names::kText) && NeedsNoEscape(json_names::kError) &&
+              NeedsNoEscape(messages::kOutOfMemory));
 
 }  // namespace cli_texts

@@ -5,10 +5,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "JsonLines.h"
 #include "Options.h"
 #include "Runs.h"
 #include "Streams.h"
@@ -53,28 +55,56 @@ std::string RejectionOf(const Options& options) {
   return Format(cli_texts::kBadMaxPeriod, {options.unknownOption});
 }
 
-// Memory ran out where no block of the reserve is left to tell it with an
-// exception: what is written stays written, the rest of the batch is lost.
-void EndWithoutMemory() noexcept {
+// Memory ran out, no block of the reserve is left, and std::bad_alloc could
+// not be thrown: the C++ library found memory neither for it nor, at start,
+// for its emergency pool. What is written stays written, the rest of the
+// batch is lost.
+[[noreturn]] void EndWithoutMemory() noexcept {
   WriteStandardError(cli_texts::kOutOfMemoryLine);
   _exit(kFailed);
 }
 
-// How a batch writes its runs: a function per rendering, and where the
-// rendering says that a run found no memory for its output.
+// What terminates pell until the reserve has run dry.
+std::terminate_handler ordinaryTerminate = nullptr;
+
+// Memory ran out and no block of the reserve is left. Without a new handler
+// the allocation throws std::bad_alloc of its own, which the C++ library
+// makes in its emergency pool, so that the run fails as any other and the
+// batch goes on. Where it cannot, std::terminate comes instead.
+void GiveUpReserve() noexcept {
+  std::set_new_handler(nullptr);
+  std::set_terminate(EndWithoutMemory);
+}
+
+// What a run writes when memory ran out for its text, its message or its
+// output: made without memory, so that every text gets it, also where memory
+// stays exhausted. 0 or the errno of a failed write.
+int ListingOutOfMemory(std::string_view /*text*/, TRunOutput& output) {
+  // The lines it got to, each whole.
+  if (const int error = WriteStandardOutput(output.out)) return error;
+  if (!output.out.empty()) output.listed = true;
+  WriteMessage(cli_texts::kOutOfMemoryLine);
+  return 0;
+}
+
+// One line per text, so that a reader that pairs texts with lines keeps step.
+int JsonOutOfMemory(std::string_view text, TRunOutput& /*output*/) {
+  return WriteOutOfMemoryJson(text);
+}
+
+// How a batch writes its runs: a function per rendering, and what it writes
+// for a run that found no memory.
 struct TRendering {
   void (*run)(std::string_view text, const TPairSource& source, TRunOutput& output);
-  std::string_view outOfMemoryOut;
-  std::string_view outOfMemoryErr;
+  int (*outOfMemory)(std::string_view text, TRunOutput& output);
 };
 
-constexpr TRendering kListing{RunListing, "", cli_texts::kOutOfMemoryLine};
-// One line per text, so that a reader that pairs texts with lines keeps step.
-constexpr TRendering kJson{RunJson, cli_texts::kOutOfMemoryJson, ""};
+constexpr TRendering kListing{RunListing, ListingOutOfMemory};
+constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 
 // Runs each text of a batch and writes each run's output when the run ends.
-// A run for whose text, message or JSON memory runs out writes what its
-// rendering says for that, made before any run, and the batch goes on.
+// A run for whose text, message or output memory runs out writes what its
+// rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
   TBatch(const TRendering& rendering, Integer maxPeriod)
@@ -82,32 +112,33 @@ class TBatch final : public TLineRun {
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
-    if (!memory_reserve::Hold(EndWithoutMemory)) return OutOfMemory();
+    std::set_terminate(ordinaryTerminate);
+    // What the run before wrote is out; clearing keeps the room.
+    output_.out.clear();
+    if (!memory_reserve::Hold(GiveUpReserve)) return OutOfMemory(text);
     try {
       rendering_.run(text, source_, output_);
     } catch (const std::bad_alloc&) {
-      return OutOfMemory();
+      return OutOfMemory(text);
     }
     anyFailed_ = anyFailed_ || output_.failed;
-    return Write(output_.out, output_.err);
+    if (const int error = WriteStandardOutput(output_.out)) return WriteFailed(error);
+    WriteMessage(output_.err);
+    return true;
   }
 
   bool AnyFailed() const { return anyFailed_; }
 
  private:
-  bool OutOfMemory() {
+  bool OutOfMemory(std::string_view text) {
     anyFailed_ = true;
-    return Write(rendering_.outOfMemoryOut, rendering_.outOfMemoryErr);
+    if (const int error = rendering_.outOfMemory(text, output_)) return WriteFailed(error);
+    return true;
   }
 
-  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the streams in their order, out then err
-  bool Write(std::string_view out, std::string_view err) {
-    if (const int error = WriteStandardOutput(out)) {
-      ReportWriteFailure(error);
-      return false;
-    }
-    WriteMessage(err);
-    return true;
+  static bool WriteFailed(int error) {
+    ReportWriteFailure(error);
+    return false;
   }
 
   const TRendering& rendering_;
@@ -133,6 +164,7 @@ int RunBatch(const Options& options) {
 
 int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+  ordinaryTerminate = std::get_terminate();
   const Options options = ParseOptions(argc, argv);
   try {
     switch (options.action) {

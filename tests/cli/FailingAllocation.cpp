@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A library to preload (LD_PRELOAD) into an unchanged pell that makes its
-// allocations fail on purpose: every form of operator new, and mmap, which the
-// digit memory maps its regions with. Allocations are counted from 1 in the
-// order they are tried, new and mmap together.
+// allocations fail on purpose: malloc, calloc and realloc, every form of
+// operator new, and mmap, which the digit memory maps its regions with.
+// Allocations are counted from 1 in the order they are tried, all of them
+// together; an operator new counts once, not once more for the malloc it
+// makes.
 //
 //   PELL_FAIL_ALLOCATION=N   the N-th allocation fails (unset or 0: none fails)
 //   PELL_FAIL_ONWARD=1       and so does every one after it
@@ -10,10 +12,16 @@
 //
 // A failing operator new behaves as the library's own does when malloc finds
 // no memory: it calls the new handler, if one is installed, and tries again,
-// or throws std::bad_alloc. A failing mmap returns MAP_FAILED with ENOMEM.
-// The C library's own mappings (the loader's, malloc's) do not go through
-// the mmap symbol, so only the program's calls count.
-#include <dlfcn.h>
+// or throws std::bad_alloc. A failing malloc, calloc or realloc returns null
+// with ENOMEM (realloc leaving the block as it was), a failing mmap
+// MAP_FAILED with ENOMEM. Failing malloc too is what memory that stays
+// exhausted looks like: the C++ library's exceptions, the memory reserve
+// refilled before a run, the C library's own buffers all find none.
+//
+// What counts is what goes through the symbols: the C library's own
+// allocations inside it (the loader's early ones, malloc's mappings) do not.
+// The C library's aligned forms (aligned_alloc, posix_memalign) are left
+// alone; the aligned operator new counts and then takes one of them.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -26,15 +34,22 @@
 #include <cstring>
 #include <new>
 
-namespace {
+// The C library's allocator under the symbols that this library takes over:
+// its own names for them, which glibc exports for this.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" {
+void* __libc_malloc(std::size_t bytes);
+void* __libc_calloc(std::size_t count, std::size_t bytes);
+void* __libc_realloc(void* block, std::size_t bytes);
+}
+// NOLINTEND(bugprone-reserved-identifier)
 
-using MapFunction = void* (*)(void*, std::size_t, int, int, int, off_t);
+namespace {
 
 struct Settings {
   std::uint64_t failingAllocation = 0;
   bool failOnward = false;
   const char* countFile = nullptr;
-  MapFunction systemMap = nullptr;
 };
 
 std::uint64_t tried = 0;
@@ -46,14 +61,14 @@ std::uint64_t ReadNumber(const char* text) {
   return value;
 }
 
-// Read at the first allocation, which may come before this library's own
-// initialization (the C++ library allocates in its own).
+// Read at the first allocation, which comes before this library's own
+// initialization (the loader and the C++ library allocate first). Reading
+// allocates nothing, so it cannot come back here.
 const Settings& Read() {
   static const Settings settings{
       .failingAllocation = ReadNumber(std::getenv("PELL_FAIL_ALLOCATION")),
       .failOnward = ReadNumber(std::getenv("PELL_FAIL_ONWARD")) != 0,
       .countFile = std::getenv("PELL_ALLOCATION_COUNT"),
-      .systemMap = reinterpret_cast<MapFunction>(dlsym(RTLD_NEXT, "mmap")),
   };
   return settings;
 }
@@ -89,7 +104,7 @@ bool Fails() {
 void* Attempt(std::size_t bytes, std::size_t alignment) {
   if (Fails()) return nullptr;
   if (bytes == 0) bytes = 1;
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(bytes);
+  if (alignment <= alignof(std::max_align_t)) return __libc_malloc(bytes);
   return std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
 }
 
@@ -116,7 +131,26 @@ std::size_t Alignment(std::align_val_t alignment) {
 
 constexpr std::size_t kDefault = alignof(std::max_align_t);
 
+void* Refused() {
+  errno = ENOMEM;
+  return nullptr;
+}
+
 }  // namespace
+
+extern "C" void* malloc(std::size_t bytes) {
+  return Fails() ? Refused() : __libc_malloc(bytes);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t bytes) {
+  return Fails() ? Refused() : __libc_calloc(count, bytes);
+}
+
+// realloc(block, 0) frees the block: no allocation to fail.
+extern "C" void* realloc(void* block, std::size_t bytes) {
+  if (bytes == 0 && block != nullptr) return __libc_realloc(block, bytes);
+  return Fails() ? Refused() : __libc_realloc(block, bytes);
+}
 
 // Every replaceable form: plain and array, throwing and nothrow, each also aligned.
 void* operator new(std::size_t bytes) {
@@ -185,11 +219,13 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
 }
 // NOLINTEND(readability-named-parameter)
 
+// The C library's mmap under its other name, which this library leaves
+// alone (pell maps through mmap).
 extern "C" void* mmap(void* address, std::size_t length, int protection, int flags, int descriptor,
                       off_t offset) {
   if (Fails()) {
     errno = ENOMEM;
     return MAP_FAILED;
   }
-  return Read().systemMap(address, length, protection, flags, descriptor, offset);
+  return mmap64(address, length, protection, flags, descriptor, offset);
 }

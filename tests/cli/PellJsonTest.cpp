@@ -151,12 +151,24 @@ const std::vector<JsonCase> kJsonCases = {
     {.name = "QuotesAndBackslash", .text = "6\"1\\"},
     {.name = "ControlCharacters", .text = "\t61\x01"},
     {.name = "NonAscii", .text = "Wurzel ä"},
+    {.name = "C1Control",
+     .text = "a\xc2\x9b"
+             "b"},
     {.name = "InvalidUtf8",
      .text = "\xff"
              "61\xc3",
      .jsonText = "\xef\xbf\xbd"
                  "61\xef\xbf\xbd"},
 };
+
+// U+0080 ... U+009F as they stand, the bytes C2 80 ... C2 9F of UTF-8.
+bool HasRawC1Control(const std::string& text) {
+  for (std::size_t at = text.find('\xc2'); at != std::string::npos && at + 1 < text.size();
+       at = text.find('\xc2', at + 1)) {
+    if (static_cast<unsigned char>(text[at + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
 
 class PellJsonTableTest : public ::testing::TestWithParam<JsonCase> {};
 
@@ -175,6 +187,7 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
   }
   ASSERT_TRUE(result.out.ends_with('\n'));
   ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one object, one line";
+  EXPECT_FALSE(HasRawC1Control(result.out)) << result.out;
   const json object = json::parse(result.out);  // throws on anything but valid JSON in UTF-8
   ASSERT_TRUE(object.is_object());
 
@@ -218,5 +231,66 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PellJsonTableTest, ::testing::ValuesIn(kJsonCases), RowName());
+
+// The escaped text of each line: what stands between {"text":" and the
+// first ","error":" (a quote in the text is escaped, so that cannot be in it).
+std::vector<std::string> EscapedTexts(const std::string& out) {
+  constexpr std::string_view kBefore = R"({"text":")";
+  constexpr std::string_view kAfter = R"(","error":")";
+  std::vector<std::string> texts;
+  for (const std::string& line : LinesOf(out)) {
+    const std::size_t end = line.find(kAfter);
+    if (!line.starts_with(kBefore) || end == std::string::npos) {
+      ADD_FAILURE() << "no text and error: " << line.substr(0, 100);
+      continue;
+    }
+    texts.push_back(line.substr(kBefore.size(), end - kBefore.size()));
+  }
+  return texts;
+}
+
+// Where memory stays exhausted a text's line is made without memory, the
+// text escaped a piece of some 2 KB at a time. It names the text byte for
+// byte as the text's record does, wherever a piece would end inside a
+// character, a broken sequence or a run of continuation bytes.
+TEST(PellOutOfMemoryJsonTest, NamesTheTextAsItsRecordDoes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no preloaded library under the sanitizer";
+#endif
+  const std::vector<std::string> sequences = {
+      "\xf0\x9f\x98\x80",                  // U+1F600
+      "\xe2\x82\xac",                      // U+20AC
+      "\xc2\x9b",                          // U+009B, escaped
+      "\xf0\x9f\x98\x41",                  // broken at its fourth byte, by "A"
+      "\x80\x80\x80\x80\x80\x80\x80\x80",  // continuation bytes alone
+      "\x01\"\\",
+  };
+  constexpr std::size_t kPieceBytes = 2048;
+  std::vector<std::string> texts;
+  std::vector<std::string> names;
+  for (std::size_t kind = 0; kind < sequences.size(); ++kind) {
+    for (std::size_t before = 1; before <= 8; ++before) {
+      texts.push_back(std::string(kPieceBytes - before, 'x') + sequences[kind] + "y");
+      names.push_back("sequence " + std::to_string(kind) + ", " + std::to_string(before) +
+                      " bytes before the piece's end");
+    }
+  }
+  std::vector<std::string> arguments = {"--json"};
+  arguments.insert(arguments.end(), texts.begin(), texts.end());
+  const pell_process::Result records = pell_process::Run(arguments);
+  const pell_process::Result noMemory = pell_process::Run(
+      {.arguments = arguments, .environment = pell_process::EveryAllocationFailing()});
+  EXPECT_EQ(noMemory.exitCode, 1);
+  EXPECT_EQ(noMemory.err, "");
+  const std::vector<std::string> expected = EscapedTexts(records.out);
+  const std::vector<std::string> written = EscapedTexts(noMemory.out);
+  ASSERT_EQ(expected.size(), texts.size());
+  ASSERT_EQ(written.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(written[i], expected[i]) << names[i];
+  }
+  EXPECT_TRUE(noMemory.out.ends_with(R"(","error":"Zu wenig Arbeitsspeicher."})"
+                                     "\n"));
+}
 
 }  // namespace

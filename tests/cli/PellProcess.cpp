@@ -114,14 +114,31 @@ std::vector<std::string> CommandLine(const Call& call) {
   return line;
 }
 
+// The call's variables, then the test's environment: a program reads the
+// first of two of the same name.
+std::vector<std::string> Environment(const Call& call) {
+  std::vector<std::string> variables = call.environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    variables.emplace_back(*variable);
+  }
+  return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Spawns the command line with stdin, stdout and stderr as the actions set them.
-pid_t Spawn(std::vector<std::string> line, posix_spawn_file_actions_t& actions) {
-  std::vector<char*> argv;
-  argv.reserve(line.size() + 1);
-  for (std::string& argument : line) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+pid_t Spawn(std::vector<std::string> line, std::vector<std::string> environment,
+            posix_spawn_file_actions_t& actions) {
+  const std::vector<char*> argv = Pointers(line);
+  const std::vector<char*> envp = Pointers(environment);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
     ADD_FAILURE() << "cannot start " << line[0];
     return -1;
   }
@@ -208,9 +225,9 @@ Result Run(const Call& call) {
   pid_t pid = -1;
   if (call.sink == Sink::kBrokenPipe) {
     const IgnoredSigpipe ignored;
-    pid = Spawn(CommandLine(call), actions);
+    pid = Spawn(CommandLine(call), Environment(call), actions);
   } else {
-    pid = Spawn(CommandLine(call), actions);
+    pid = Spawn(CommandLine(call), Environment(call), actions);
   }
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) close(pipeEnds[1]);

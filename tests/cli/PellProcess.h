@@ -42,6 +42,8 @@ struct Call {
   ErrorSink errorSink = ErrorSink::kFile;
   // A limit on the program's address space, as `ulimit -v` sets it; 0 for none.
   std::size_t addressSpaceKiB = 0;
+  // Variables ("NAME=value") set for the program beside the test's own.
+  std::vector<std::string> environment{};
 };
 
 struct Result {
@@ -54,6 +56,14 @@ struct Result {
 };
 
 Result Run(const Call& call);
+
+// The environment of a call in which every allocation fails, from the first
+// on: malloc, calloc, realloc, operator new and mmap, through the library
+// that the sweeps preload.
+inline std::vector<std::string> EveryAllocationFailing() {
+  return {std::string("LD_PRELOAD=") + FAILING_ALLOCATION_LIBRARY, "PELL_FAIL_ALLOCATION=1",
+          "PELL_FAIL_ONWARD=1"};
+}
 
 // Runs PELL_PROGRAM with the arguments and input as its standard input.
 Result Run(const std::vector<std::string>& arguments, const std::string& input = "");

@@ -346,19 +346,63 @@ std::vector<ProgramCase> ProgramCases() {
        .exitCode = 1,
        .out = kRun61,
        .err = "Zu wenig Arbeitsspeicher.\n"},
-      // The JSON object of that line holds it twice and does not fit, nor
-      // does one with the text and the error alone: its line has the error
-      // alone, so that the lines keep step with the texts.
+      // The JSON object of that line holds it twice and does not fit: its
+      // line has the text and the error, written without memory, so that
+      // the lines keep step with the texts.
       {.name = "HugeLineJsonUnderLimit",
        .call = {.arguments = {"--json", "-"}, .input = "61\n", .addressSpaceKiB = kTightLimitKiB},
        .hugeLineFirst = true,
        .exitCode = 1,
-       .out = "{\"error\":\"Zu wenig Arbeitsspeicher.\"}\n" + kJson61},
+       .out = std::string(R"({"text":")") + kHugeLine +
+              R"(","error":"Zu wenig Arbeitsspeicher."})" + "\n" + kJson61},
+      // Memory exhausted for good, from the first allocation on, malloc's
+      // included: no exception can be thrown, and still every text, those
+      // of standard input too, has its line or its message.
+      {.name = "NoMemoryAtAllJson",
+       .call = {.arguments = {"--json", "61",
+                              "a\xc2\x9b\"\\\x01"
+                              "b",
+                              "-"},
+                .input = "abc\n",
+                .environment = pell_process::EveryAllocationFailing()},
+       .exitCode = 1,
+       .out = "{\"text\":\"61\",\"error\":\"Zu wenig Arbeitsspeicher.\"}\n"
+              "{\"text\":\"a\\u009b\\\"\\\\\\u0001b\",\"error\":\"Zu wenig Arbeitsspeicher.\"}\n"
+              "{\"text\":\"abc\",\"error\":\"Zu wenig Arbeitsspeicher.\"}\n"},
+      {.name = "NoMemoryAtAllListing",
+       .call = {.arguments = {"61", "abc", "-"},
+                .input = "13\n",
+                .environment = pell_process::EveryAllocationFailing()},
+       .exitCode = 1,
+       .err = "Zu wenig Arbeitsspeicher.\nZu wenig Arbeitsspeicher.\nZu wenig Arbeitsspeicher.\n"},
+      {.name = "NoMemoryAtAllOnTerminal",
+       .call = {.arguments = {"61", "abc"},
+                .errorSink = ErrorSink::kTerminal,
+                .environment = pell_process::EveryAllocationFailing()},
+       .exitCode = 1,
+       .err = "Zu wenig Arbeitsspeicher.\nZu wenig Arbeitsspeicher.\n"},
       // A small run maps little address space: with the program and its
       // libraries some 20 MB are enough.
       {.name = "SmallRunUnderLimit",
        .call = {.arguments = {"2"}, .addressSpaceKiB = 20000},
        .out = kRun2},
+
+      // The C1 controls in JSON: escaped, the same JSON value, in every
+      // string; the lowest and the highest, beside U+00A0, which stays, and
+      // bytes that are no UTF-8, which become U+FFFD.
+      {.name = "C1ControlInJson",
+       .call = {.arguments = {"--json", "-"},
+                .input = "a\xc2\x9b"
+                         "b\n"},
+       .exitCode = 1,
+       .out = "{\"text\":\"a\\u009bb\",\"error\":\"'a\\u009bb' ist kein gültiger "
+              "Integerwert.\"}\n"},
+      {.name = "C1EdgesInJson",
+       .call = {.arguments = {"--json", "\xc2\x80\xc2\x9f\xc2\xa0\xc2\xc2\x9b\x9b"}},
+       .exitCode = 1,
+       .out = "{\"text\":\"\\u0080\\u009f\xc2\xa0\xef\xbf\xbd\\u009b\xef\xbf\xbd\",\"error\":\"'"
+              "\\u0080\\u009f\xc2\xa0\xef\xbf\xbd\\u009b\xef\xbf\xbd' ist kein gültiger "
+              "Integerwert.\"}\n"},
 
       // On a terminal the control characters of an input text are escaped;
       // printable text and UTF-8 stay. Into a file the bytes stay exact.
@@ -456,7 +500,9 @@ constexpr bool kLimitsWork = true;
 
 TEST_P(PellProgramTableTest, WritesAndExits) {
   const ProgramCase& row = GetParam();
-  if (row.call.addressSpaceKiB > 0 && !kLimitsWork) GTEST_SKIP() << "no limits under the sanitizer";
+  if ((row.call.addressSpaceKiB > 0 || !row.call.environment.empty()) && !kLimitsWork) {
+    GTEST_SKIP() << "no limits and no preloaded library under the sanitizer";
+  }
   Call call = row.call;
   if (row.hugeLineFirst) {
     call.source = Source::kPath;
@@ -467,8 +513,8 @@ TEST_P(PellProgramTableTest, WritesAndExits) {
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exitCode, row.exitCode);
   if (call.sink == Sink::kFile) {
-    EXPECT_TRUE(
-        SameText(result.out, row.listingOf.empty() ? row.out : WindowListing(row.listingOf)));
+    EXPECT_TRUE(SameText(
+        result.out, row.listingOf.empty() ? WithHugeLine(row.out) : WindowListing(row.listingOf)));
   }
   EXPECT_TRUE(SameText(result.err, WithHugeLine(row.err)));
 }

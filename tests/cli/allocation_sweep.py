@@ -2,19 +2,22 @@
 # SPDX-License-Identifier: MIT
 """allocation_sweep.py PELL LIBRARY [--stdin TEXT]... -- ARGUMENT...
 
-Runs pell with the arguments once for every allocation it makes, with the
-preloaded LIBRARY making that allocation fail: first the n-th alone, then the
-n-th and every one after it (memory that stays exhausted). The clean run is
-counted first, so that n goes from 1 to the number of allocations it made.
-Each --stdin TEXT is one line of standard input.
+Runs pell with the arguments once for every allocation it makes (malloc,
+calloc, realloc, operator new, mmap), with the preloaded LIBRARY making that
+allocation fail: first the n-th alone, then the n-th and every one after it
+(memory that stays exhausted, so that neither the reserve nor the C
+library's own buffers find any). The clean run is counted first, so that n
+goes from 1 to the number of allocations it made. Each --stdin TEXT is one
+line of standard input.
 
 Every run must end by itself with status 0 or 1, never with a signal. Each
-text's output is the clean one or, after "Zu wenig Arbeitsspeicher.", as much
-of it as was made before: for the listing, whole lines from its start; for
---json, one object per text that is either the clean one or has the error
-and a part of the clean fields. A failed read of standard input may end the
-batch, after the texts before it. Where the n-th allocation alone fails, at
-most one text differs from the clean run."""
+text's output is the clean one or as much of it as was made before, with
+"Zu wenig Arbeitsspeicher.": for the listing, whole lines from its start and
+that message of its own on standard error; for --json, one object per text
+that is either the clean one or has the error, the text, and a part of the
+clean fields. A failed read of standard input may end the batch, after the
+texts before it. Where the n-th allocation alone fails, at most one text
+differs from the clean run. No JSON line holds a raw C1 control."""
 import json
 import os
 import resource
@@ -119,9 +122,12 @@ class Sweep:
 
         return fits(0, 0, 0, False, 0)
 
-    # --json: one line per text, the clean object or one with the error and
-    # some of the clean fields in their order, with the clean values.
+    # --json: one line per text, the clean object or one with the error, the
+    # text and some of the other clean fields in their order, with the clean
+    # values; U+0080 ... U+009F escaped.
     def json_fits(self, out, err, changed_limit):
+        if any(0x80 <= ord(character) <= 0x9F for character in out):
+            return False
         lines = out.splitlines()
         stopped = self.from_stdin and err == READ_FAILED
         if err and not stopped:
@@ -137,6 +143,8 @@ class Sweep:
             if record.pop("error", None) != OUT_OF_MEMORY:
                 return False
             clean_record = json.loads(clean)
+            if record.get("text") != clean_record["text"]:
+                return False
             keys = [key for key in clean_record if key in record]
             if list(record) != keys or any(record[key] != clean_record[key] for key in keys):
                 return False

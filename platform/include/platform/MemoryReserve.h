@@ -14,7 +14,9 @@
 namespace memory_reserve {
 
 // What the program does when memory runs out and no block is left: end
-// without memory, by writing a fixed message and calling _exit, say.
+// without memory, by writing a fixed message and calling _exit, say; or
+// give up the new handler (std::set_new_handler(nullptr)) and return, so
+// that the allocation throws std::bad_alloc of its own.
 using TLastResort = void (*)() noexcept;
 
 // Takes the blocks that are not held (all of them the first time) and makes
