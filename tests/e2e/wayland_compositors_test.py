@@ -1,18 +1,17 @@
 # SPDX-License-Identifier: MIT
-"""The window program and the keys and conventions of Wayland compositors.
+"""The window program and the keys of a Wayland compositor, weston.
 
 Runs inside a private D-Bus session under Xvfb (desktop_test.sh), with the
 compositor nested in the X server as wayland_test.py starts it, and the
 program without DISPLAY, so that it opens on Wayland.
 
-weston: its maximise and fullscreen keys, on the window and on the error
-box, end nothing; the window fills the free area, its controls in the
-middle, and afterwards returns to its size; a run of 61 lists what pell
-prints. Frames are
-found in screenshots of the compositor's screen: Wayland tells a client
-nothing of its position.
+weston's maximise and fullscreen keys, on the window and on the error box,
+end nothing; the window fills the free area, its controls in the middle,
+and afterwards returns to its size; a run of 61 lists what pell prints.
+Frames are found in screenshots of the compositor's screen: Wayland tells a
+client nothing of its position.
 
-Usage: wayland_compositors_test.py weston|mutter PROGRAM PELL
+Usage: wayland_compositors_test.py weston PROGRAM PELL
 Exit status 77 (skipped) when the compositor does not start here.
 """
 
@@ -21,7 +20,7 @@ import sys
 
 from PIL import ImageChops
 
-from desktop_test import TITLE, check, run_failing, run_solved, run_window, verdict, wait_for
+from desktop_test import TITLE, check, run_solved, run_window, verdict, wait_for
 from wayland_test import SKIPPED, running, start_compositor, xdotool
 
 TITLE_BAR_MIDDLE = 14
@@ -144,9 +143,8 @@ def main():
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
 
         def drive(window, pid):
-            if name == "weston":
-                check_weston_keys(window, pid, pell, screen, base)
-                check_weston_box_keys(window, pid, pell, screen, base)
+            check_weston_keys(window, pid, pell, screen, base)
+            check_weston_box_keys(window, pid, pell, screen, base)
 
         status = run_window(program, drive, environment)
         return verdict() if status == 0 else status
