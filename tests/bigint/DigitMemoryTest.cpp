@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "KernelVariantTest.h"
 #include "bigint/BatchMemory.h"
 #include "bigint/LiveArrays.h"
 #include "bigint/UBigInteger.h"
@@ -39,7 +40,9 @@ Int64 Read(const Int64* element) {
   return *static_cast<const volatile Int64*>(element);
 }
 
-TEST(DigitMemoryTest, ReportsAnAccessOutsideItsArraysUnderAddressSanitizer) {
+using DigitMemoryTest = TKernelVariantTest;
+
+TEST_F(DigitMemoryTest, ReportsAnAccessOutsideItsArraysUnderAddressSanitizer) {
   if (!kAddressSanitizer) GTEST_SKIP() << "poisoning needs AddressSanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
@@ -75,7 +78,7 @@ TEST(DigitMemoryTest, ReportsAnAccessOutsideItsArraysUnderAddressSanitizer) {
       << "a released array";
 }
 
-TEST(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
+TEST_F(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
   const std::size_t before = LiveDigitArrays();
   {
     TDigits inside;
@@ -105,7 +108,7 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // A batch keeps the regions of its runs, so that a later run faults in no
 // page again and the batch holds what its largest run needed; the window
 // gives them back after each run but the one it keeps for small arrays.
-TEST(DigitMemoryTest, KeepsItsRegionsForTheNextRunOnlyWhileABatchAsks) {
+TEST_F(DigitMemoryTest, KeepsItsRegionsForTheNextRunOnlyWhileABatchAsks) {
   RunOfArrays();
   EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back after a run";
   digit_memory::KeepRegionsBetweenRuns(true);

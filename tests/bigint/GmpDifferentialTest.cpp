@@ -158,9 +158,11 @@ const OperationOnInt64 kInt64Operations[] = {
      [](const mpz_class&, const mpz_class& value) { return value; }},
 };
 
+using TIntegerGmpTest = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerGmpTest, AddAndSubtractAgree) {
+TEST_F(TIntegerGmpTest, AddAndSubtractAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 1));
   for (int pair = 0; pair < 2500 && !HasFailure(); ++pair) {
@@ -171,7 +173,7 @@ TEST(TIntegerGmpTest, AddAndSubtractAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, MultiplyAgrees) {
+TEST_F(TIntegerGmpTest, MultiplyAgrees) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 2));
   for (int pair = 0; pair < 1500 && !HasFailure(); ++pair) {
@@ -182,7 +184,7 @@ TEST(TIntegerGmpTest, MultiplyAgrees) {
   }
 }
 
-TEST(TIntegerGmpTest, Int64OperationsAgree) {
+TEST_F(TIntegerGmpTest, Int64OperationsAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 3));
   for (int pair = 0; pair < 3000 && !HasFailure(); ++pair) {
@@ -204,7 +206,7 @@ TEST(TIntegerGmpTest, Int64OperationsAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, ComparisonsAgree) {
+TEST_F(TIntegerGmpTest, ComparisonsAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 4));
   for (int pair = 0; pair < 3000 && !HasFailure(); ++pair) {
@@ -241,7 +243,7 @@ TEST(TIntegerGmpTest, ComparisonsAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, AssignAndNegateAgree) {
+TEST_F(TIntegerGmpTest, AssignAndNegateAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 5));
   for (int pair = 0; pair < 2500 && !HasFailure(); ++pair) {
