@@ -301,12 +301,12 @@ void Release(Int64* elements, std::size_t count) noexcept {
   }
 }
 
+std::size_t LiveArrays() noexcept {
+  return liveArrays;
+}
+
+std::size_t MappedRegionBytes() noexcept {
+  return Pool().MappedBytes();
+}
+
 }  // namespace digit_memory
-
-std::size_t LiveDigitArrays() noexcept {
-  return digit_memory::liveArrays;
-}
-
-std::size_t MappedDigitRegionBytes() noexcept {
-  return digit_memory::Pool().MappedBytes();
-}

@@ -79,20 +79,20 @@ TEST_F(DigitMemoryTest, ReportsAnAccessOutsideItsArraysUnderAddressSanitizer) {
 }
 
 TEST_F(DigitMemoryTest, CountsEveryArrayAndIntegerUntilReleased) {
-  const std::size_t before = LiveDigitArrays();
+  const std::size_t before = digit_memory::LiveArrays();
   {
     TDigits inside;
     inside.SetLength(20);
-    EXPECT_EQ(LiveDigitArrays(), before) << "20 elements live inside the integer";
+    EXPECT_EQ(digit_memory::LiveArrays(), before) << "20 elements live inside the integer";
     TDigits digits = TDigits::Unset(kUnaligned);
     digits.SetLength(10 * kUnaligned);
-    EXPECT_EQ(LiveDigitArrays(), before + 1) << "grown: the old array released";
+    EXPECT_EQ(digit_memory::LiveArrays(), before + 1) << "grown: the old array released";
     auto integer = std::make_unique<TInteger>();
-    EXPECT_EQ(LiveDigitArrays(), before + 2);
+    EXPECT_EQ(digit_memory::LiveArrays(), before + 2);
     integer->Digits.SetLength(kAligned);
-    EXPECT_EQ(LiveDigitArrays(), before + 3);
+    EXPECT_EQ(digit_memory::LiveArrays(), before + 3);
   }
-  EXPECT_EQ(LiveDigitArrays(), before);
+  EXPECT_EQ(digit_memory::LiveArrays(), before);
 }
 
 // What a large run builds and frees: 64 arrays of 100,000 elements, 51 MB
@@ -110,15 +110,15 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 // gives them back after each run but the one it keeps for small arrays.
 TEST_F(DigitMemoryTest, KeepsItsRegionsForTheNextRunOnlyWhileABatchAsks) {
   RunOfArrays();
-  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back after a run";
+  EXPECT_LE(digit_memory::MappedRegionBytes(), 32 * kMiB) << "given back after a run";
   digit_memory::KeepRegionsBetweenRuns(true);
   RunOfArrays();
-  const std::size_t kept = MappedDigitRegionBytes();
+  const std::size_t kept = digit_memory::MappedRegionBytes();
   EXPECT_GE(kept, 51 * kMiB) << "kept after a run of a batch";
   RunOfArrays();
-  EXPECT_EQ(MappedDigitRegionBytes(), kept) << "the next run maps nothing new";
+  EXPECT_EQ(digit_memory::MappedRegionBytes(), kept) << "the next run maps nothing new";
   digit_memory::KeepRegionsBetweenRuns(false);
-  EXPECT_LE(MappedDigitRegionBytes(), 32 * kMiB) << "given back when no longer kept";
+  EXPECT_LE(digit_memory::MappedRegionBytes(), 32 * kMiB) << "given back when no longer kept";
 }
 
 }  // namespace
