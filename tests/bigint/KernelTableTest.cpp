@@ -162,24 +162,27 @@ void ExpectSums(const TKernelTable& table, const char* function, AddOrSubtract a
         for (const std::uint64_t carry : {0u, 1u}) {
           const TDigitsAndCarry expected = ReferenceSum(a, b, carry, subtract);
           for (const Into into : kIntos) {
-            SCOPED_TRACE(Case(table, function, count) + ", carry " + std::to_string(carry) + ", " +
-                         NameOf(into) + ", a " + NameOf(aPattern) + " " + Text(a) + ", b " +
-                         NameOf(bPattern) + " " + Text(b));
+            // Built only for a failure: the operands are long.
+            const auto what = [&] {
+              return Case(table, function, count) + ", carry " + std::to_string(carry) + ", " +
+                     NameOf(into) + ", a " + NameOf(aPattern) + " " + Text(a) + ", b " +
+                     NameOf(bPattern) + " " + Text(b);
+            };
             TGuarded left(a);
             TGuarded right(b);
             TGuarded distinct(std::vector<Int64>(count, kSentinel));
             TGuarded& result = into == Into::kA ? left : into == Into::kB ? right : distinct;
             const std::uint64_t carryOut =
                 apply(result.Data(), left.Data(), right.Data(), count, carry);
-            EXPECT_EQ(result.Elements(), expected.digits);
-            EXPECT_EQ(carryOut, expected.carry);
+            EXPECT_EQ(result.Elements(), expected.digits) << what();
+            EXPECT_EQ(carryOut, expected.carry) << what();
             EXPECT_TRUE(left.SentinelsKept() && right.SentinelsKept() && distinct.SentinelsKept())
-                << "an element outside the count written";
+                << what() << ": an element outside the count written";
             if (into != Into::kA) {
-              EXPECT_EQ(left.Elements(), a) << "a changed";
+              EXPECT_EQ(left.Elements(), a) << what() << ": a changed";
             }
             if (into != Into::kB) {
-              EXPECT_EQ(right.Elements(), b) << "b changed";
+              EXPECT_EQ(right.Elements(), b) << what() << ": b changed";
             }
             if (::testing::Test::HasFailure()) return;
           }
@@ -268,15 +271,19 @@ TEST_F(TKernelTableTest, MultiplyShortMatchesTheReference) {
     for (const Pattern pattern : kPatterns) {
       const std::vector<Int64> multiplicand = Elements(pattern, count, random);
       for (const std::vector<Int64>& multiplier : ShortMultipliers(random)) {
-        SCOPED_TRACE(Case(table, "multiplyShort", count) + ", multiplicand " + NameOf(pattern) +
-                     " " + Text(multiplicand) + ", multiplier " + Text(multiplier));
+        // Built only for a failure: the operands are long.
+        const auto what = [&] {
+          return Case(table, "multiplyShort", count) + ", multiplicand " + NameOf(pattern) + " " +
+                 Text(multiplicand) + ", multiplier " + Text(multiplier);
+        };
         TGuarded left(multiplicand);
         TGuarded right(multiplier);
         TGuarded product(std::vector<Int64>(count + multiplier.size(), kSentinel));
         table.multiplyShort(product.Data(), left.Data(), count, right.Data(), multiplier.size());
-        EXPECT_EQ(product.Elements(), ReferenceProduct(multiplicand, multiplier));
-        EXPECT_TRUE(product.SentinelsKept()) << "an element outside the product written";
-        EXPECT_EQ(left.Elements(), multiplicand) << "the multiplicand changed";
+        EXPECT_EQ(product.Elements(), ReferenceProduct(multiplicand, multiplier)) << what();
+        EXPECT_TRUE(product.SentinelsKept())
+            << what() << ": an element outside the product written";
+        EXPECT_EQ(left.Elements(), multiplicand) << what() << ": the multiplicand changed";
         if (HasFailure()) return;
       }
     }
@@ -302,15 +309,18 @@ TEST_F(TKernelTableTest, AccumulateRowsMatchesTheReference) {
         }
         std::vector<Int64> columns(count == 0 || rows == 0 ? 0 : count + rows - 1);
         for (Int64& value : columns) value = column(random);
-        SCOPED_TRACE(Case(table, "accumulateRows", count) + ", rows " + std::to_string(rows) +
-                     ", " + (wide ? "elements below 2^32" : NameOf(pattern)) + ", multiplicand " +
-                     Text(multiplicand) + ", multiplier " + Text(multiplier));
+        // Built only for a failure: the operands are long.
+        const auto what = [&] {
+          return Case(table, "accumulateRows", count) + ", rows " + std::to_string(rows) + ", " +
+                 (wide ? "elements below 2^32" : NameOf(pattern)) + ", multiplicand " +
+                 Text(multiplicand) + ", multiplier " + Text(multiplier);
+        };
         TGuarded left(multiplicand);
         TGuarded right(multiplier);
         TGuarded result(columns);
         table.accumulateRows(result.Data(), left.Data(), count, right.Data(), rows);
-        EXPECT_EQ(result.Elements(), ReferenceRows(columns, multiplicand, multiplier));
-        EXPECT_TRUE(result.SentinelsKept()) << "an element outside the columns written";
+        EXPECT_EQ(result.Elements(), ReferenceRows(columns, multiplicand, multiplier)) << what();
+        EXPECT_TRUE(result.SentinelsKept()) << what() << ": an element outside the columns written";
         if (HasFailure()) return;
       }
     }
