@@ -162,9 +162,9 @@ void AllocateUnderATightLimit(std::new_handler handler) {
   try {
     TDigits digits = TDigits::Unset(kLargeArrayElements);
     Write(digits.Data() + kLargeArrayElements - 1);
-    std::fprintf(stderr, "mapped after %d calls of the new-handler\n", handlerCalls);
+    (void)std::fprintf(stderr, "mapped after %d calls of the new-handler\n", handlerCalls);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "no memory after %d calls of the new-handler\n", handlerCalls);
+    (void)std::fprintf(stderr, "no memory after %d calls of the new-handler\n", handlerCalls);
   }
   std::_Exit(0);
 }

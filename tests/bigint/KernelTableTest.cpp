@@ -50,6 +50,12 @@ const char* NameOf(Pattern pattern) {
   return "runs of 0s, 9s and random digits";
 }
 
+// The random operands of one test: a fixed sequence, so that a failure
+// comes back at the same case.
+std::mt19937_64 Operands(std::uint64_t test) {
+  return std::mt19937_64(test);
+}
+
 // count elements below radix after pattern: for the limbs of a long
 // product, the "nines" are radix - 1.
 std::vector<Int64> Elements(Pattern pattern, std::size_t count, std::mt19937_64& random,
@@ -150,42 +156,56 @@ TDigitsAndCarry ReferenceSum(const std::vector<Int64>& a, const std::vector<Int6
 using AddOrSubtract = std::uint64_t (*)(Int64*, const Int64*, const Int64*, std::size_t,
                                         std::uint64_t);
 
+// The operands of one case of a ± b ± carry.
+struct TSumCase {
+  Pattern aPattern;
+  Pattern bPattern;
+  std::vector<Int64> a;
+  std::vector<Int64> b;
+  std::uint64_t carry;
+};
+
+// One case with the result in each place; false after a failure.
+bool ExpectSum(const TKernelTable& table, const char* function, AddOrSubtract apply,
+               const TSumCase& sum, const TDigitsAndCarry& expected) {
+  const std::size_t count = sum.a.size();
+  for (const Into into : kIntos) {
+    // Built only for a failure: the operands are long.
+    const auto what = [&] {
+      return Case(table, function, count) + ", carry " + std::to_string(sum.carry) + ", " +
+             NameOf(into) + ", a " + NameOf(sum.aPattern) + " " + Text(sum.a) + ", b " +
+             NameOf(sum.bPattern) + " " + Text(sum.b);
+    };
+    TGuarded left(sum.a);
+    TGuarded right(sum.b);
+    TGuarded distinct(std::vector<Int64>(count, kSentinel));
+    TGuarded& result = into == Into::kA ? left : into == Into::kB ? right : distinct;
+    const std::uint64_t carryOut =
+        apply(result.Data(), left.Data(), right.Data(), count, sum.carry);
+    EXPECT_EQ(result.Elements(), expected.digits) << what();
+    EXPECT_EQ(carryOut, expected.carry) << what();
+    EXPECT_TRUE(left.SentinelsKept() && right.SentinelsKept() && distinct.SentinelsKept())
+        << what() << ": an element outside the count written";
+    EXPECT_TRUE(into == Into::kA || left.Elements() == sum.a) << what() << ": a changed";
+    EXPECT_TRUE(into == Into::kB || right.Elements() == sum.b) << what() << ": b changed";
+    if (::testing::Test::HasFailure()) return false;
+  }
+  return true;
+}
+
 // a ± b ± carry for every count, carry, pair of patterns and aliasing.
 void ExpectSums(const TKernelTable& table, const char* function, AddOrSubtract apply,
                 bool subtract) {
-  std::mt19937_64 random(kLongestCount);
+  std::mt19937_64 random = Operands(subtract ? 1 : 0);
   for (std::size_t count = 0; count <= kLongestCount; ++count) {
     for (const Pattern aPattern : kPatterns) {
       for (const Pattern bPattern : kPatterns) {
-        const std::vector<Int64> a = Elements(aPattern, count, random);
-        const std::vector<Int64> b = Elements(bPattern, count, random);
+        TSumCase sum{aPattern, bPattern, Elements(aPattern, count, random),
+                     Elements(bPattern, count, random), 0};
         for (const std::uint64_t carry : {0u, 1u}) {
-          const TDigitsAndCarry expected = ReferenceSum(a, b, carry, subtract);
-          for (const Into into : kIntos) {
-            // Built only for a failure: the operands are long.
-            const auto what = [&] {
-              return Case(table, function, count) + ", carry " + std::to_string(carry) + ", " +
-                     NameOf(into) + ", a " + NameOf(aPattern) + " " + Text(a) + ", b " +
-                     NameOf(bPattern) + " " + Text(b);
-            };
-            TGuarded left(a);
-            TGuarded right(b);
-            TGuarded distinct(std::vector<Int64>(count, kSentinel));
-            TGuarded& result = into == Into::kA ? left : into == Into::kB ? right : distinct;
-            const std::uint64_t carryOut =
-                apply(result.Data(), left.Data(), right.Data(), count, carry);
-            EXPECT_EQ(result.Elements(), expected.digits) << what();
-            EXPECT_EQ(carryOut, expected.carry) << what();
-            EXPECT_TRUE(left.SentinelsKept() && right.SentinelsKept() && distinct.SentinelsKept())
-                << what() << ": an element outside the count written";
-            if (into != Into::kA) {
-              EXPECT_EQ(left.Elements(), a) << what() << ": a changed";
-            }
-            if (into != Into::kB) {
-              EXPECT_EQ(right.Elements(), b) << what() << ": b changed";
-            }
-            if (::testing::Test::HasFailure()) return;
-          }
+          sum.carry = carry;
+          const TDigitsAndCarry expected = ReferenceSum(sum.a, sum.b, carry, subtract);
+          if (!ExpectSum(table, function, apply, sum, expected)) return;
         }
       }
     }
@@ -266,7 +286,7 @@ TEST_F(TKernelTableTest, SubtractDigitsMatchesTheReference) {
 
 TEST_F(TKernelTableTest, MultiplyShortMatchesTheReference) {
   const TKernelTable& table = kernels::Active();
-  std::mt19937_64 random(kLongestCount + 1);
+  std::mt19937_64 random = Operands(2);
   for (std::size_t count = 1; count <= kLongestCount; ++count) {
     for (const Pattern pattern : kPatterns) {
       const std::vector<Int64> multiplicand = Elements(pattern, count, random);
@@ -290,23 +310,28 @@ TEST_F(TKernelTableTest, MultiplyShortMatchesTheReference) {
   }
 }
 
+// Limbs of four digits, and for "nines" multiplicand elements just below
+// 2^32, the most that accumulateRows takes, where a signed product would go
+// negative.
+constexpr Int64 kLimbRadix = 10000;
+std::vector<Int64> RowOperand(Pattern pattern, std::size_t count, std::mt19937_64& random) {
+  std::vector<Int64> elements = Elements(pattern, count, random, kLimbRadix);
+  if (pattern == Pattern::kNines) {
+    for (Int64& element : elements) element = (Int64{1} << 32) - 1 - element;
+  }
+  return elements;
+}
+
 TEST_F(TKernelTableTest, AccumulateRowsMatchesTheReference) {
-  // Limbs of four digits, and multiplicand elements just below 2^32, the
-  // most that the table takes, where a signed product would go negative.
-  constexpr Int64 kLimbRadix = 10000;
-  constexpr Int64 kWide = Int64{1} << 32;
   const TKernelTable& table = kernels::Active();
-  std::mt19937_64 random(kLongestCount + 2);
+  std::mt19937_64 random = Operands(3);
   std::uniform_int_distribution<Int64> column(0, Int64{1} << 40);
   for (std::size_t count = 0; count <= kLongestCount; ++count) {
     for (const std::size_t rows : {0u, 1u, 2u, 3u, 5u, 8u, 17u}) {
       for (const Pattern pattern : kPatterns) {
-        std::vector<Int64> multiplicand = Elements(pattern, count, random, kLimbRadix);
-        const std::vector<Int64> multiplier = Elements(pattern, rows, random, kLimbRadix);
         const bool wide = pattern == Pattern::kNines;
-        if (wide) {
-          for (Int64& element : multiplicand) element = kWide - 1 - element;
-        }
+        const std::vector<Int64> multiplicand = RowOperand(pattern, count, random);
+        const std::vector<Int64> multiplier = Elements(pattern, rows, random, kLimbRadix);
         std::vector<Int64> columns(count == 0 || rows == 0 ? 0 : count + rows - 1);
         for (Int64& value : columns) value = column(random);
         // Built only for a failure: the operands are long.
@@ -329,14 +354,14 @@ TEST_F(TKernelTableTest, AccumulateRowsMatchesTheReference) {
 
 TEST_F(TKernelTableTest, WriteDecimalMatchesTheReference) {
   const TKernelTable& table = kernels::Active();
-  std::mt19937_64 random(kLongestCount + 3);
+  std::mt19937_64 random = Operands(4);
   for (std::size_t count = 0; count <= kLongestCount; ++count) {
     for (const Pattern pattern : kPatterns) {
       const std::vector<Int64> digits = Elements(pattern, count, random);
       SCOPED_TRACE(Case(table, "writeDecimal", count) + ", digits " + NameOf(pattern));
-      std::string expected;
-      for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        expected += static_cast<char>('0' + *it);
+      std::string expected(count, '0');
+      for (std::size_t i = 0; i < count; ++i) {
+        expected[count - 1 - i] = static_cast<char>('0' + digits[i]);
       }
       const std::string guard(kGuard, kSentinelCharacter);
       std::string text = guard + std::string(count, kSentinelCharacter) + guard;
@@ -348,7 +373,7 @@ TEST_F(TKernelTableTest, WriteDecimalMatchesTheReference) {
 }
 
 TEST_F(TCarryLookaheadTest, MatchesARippleOfCarriesAtEveryWidth) {
-  std::mt19937_64 random(64);
+  std::mt19937_64 random = Operands(5);
   for (unsigned width = 1; width <= 64; ++width) {
     const std::uint64_t columns = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
     // Random columns (none both generates and propagates), every column
