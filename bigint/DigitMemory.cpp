@@ -83,10 +83,23 @@ std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
   return (bytes + unit - 1) / unit * unit;
 }
 
+// A mapping of span bytes. When none is to be had, it does as operator new
+// does: the new-handler may free memory (the reserve that a program holds
+// for its reports) and return, and the mapping is tried again, or throw;
+// without one there is std::bad_alloc.
+void* Map(std::size_t span) {
+  for (;;) {
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) return mapped;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
+}
+
 void* MapAligned(std::size_t bytes, std::size_t alignment) {
   const std::size_t span = bytes + alignment;
-  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  void* mapped = Map(span);
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = RoundUp(start, alignment);
   if (aligned > start) munmap(mapped, aligned - start);
@@ -272,12 +285,12 @@ void Release(Int64* elements, std::size_t count) noexcept {
   }
 }
 
+std::size_t LiveArrays() noexcept {
+  return liveArrays;
+}
+
+std::size_t MappedRegionBytes() noexcept {
+  return Pool().MappedBytes();
+}
+
 }  // namespace digit_memory
-
-std::size_t LiveDigitArrays() noexcept {
-  return digit_memory::liveArrays;
-}
-
-std::size_t MappedDigitRegionBytes() noexcept {
-  return digit_memory::Pool().MappedBytes();
-}

@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The element loops of TInteger, one table of them per instruction set
-// (internal to bigint/). Dispatch picks the widest table that the processor
-// runs; every table gives exactly the same digits.
+// (internal to bigint/). Dispatch (KernelDispatch.cpp) picks the widest table
+// that the processor runs; every table gives exactly the same digits. The
+// plain loops are in KernelsX86_64.cpp, the vector ones in KernelsAvx2.cpp
+// and KernelsAvx512.cpp.
 //
 // Every array holds one decimal digit per element, least significant first,
 // unless a function says otherwise (the columns of a product).
+//
+// A new variant:
+// - its enumerator in TKernelVariant (bigint/KernelVariants.h), plainest
+//   first; in KernelDispatch.cpp its place in kernel_variants::All, its
+//   Name, its check in Supported and its table in TableOf;
+// - KernelsName.cpp with its table, declared below, every function compiled
+//   for the instruction set alone (gnu::target), what its registers do not
+//   cover left to the plain loops (KernelsX86_64.h); the file in
+//   bigint/CMakeLists.txt;
+// - its name in the variants of tests/bigint/CMakeLists.txt, so that every
+//   test of the integers, the table test (KernelTableTest.cpp) among them,
+//   runs on it. The benchmarks take every variant from kernel_variants::All.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +30,7 @@
 namespace kernels {
 
 // The most digits a multiplier of multiplyShort may have: below 10^10, it
-// makes every column of one pass below 2^37 (MultiplyInOnePass).
+// makes every column of one pass below 2^37 (plain::MultiplyInOnePass in KernelsX86_64.h).
 inline constexpr std::size_t kShortMultiplierDigits = 10;
 
 struct TKernelTable {
@@ -68,16 +82,11 @@ inline constexpr TDigitProducts kDigitProducts = [] {
   return products;
 }();
 
-// multiplyShort in one pass of machine arithmetic: the multiplier as a
-// number m < 10^10, every column element·m, carried in groups of four. The
-// plain table's, and the wider tables' for multipliers of several digits,
-// where lanes gain nothing over it (some 14 % of the solver's products).
-void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t count,
-                       const Int64* multiplier, std::size_t multiplierCount);
-
 // Plain x86-64, the one every processor of the architecture runs.
 extern const TKernelTable kX86_64Kernels;
+// AVX2: four elements per 256-bit register.
 extern const TKernelTable kAvx2Kernels;
+// AVX-512 (F, BW, DQ, VL): eight elements, or 64 bytes, per 512-bit register.
 extern const TKernelTable kAvx512Kernels;
 
 // The table in use: the widest the processor runs, unless

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The element loops in AVX2: four elements per register.
-//
-// The carries are resolved by lookahead, as in KernelsAvx512.cpp: the columns
-// that generate (g) and propagate (p) a carry as bits, one 64-bit addition
-// for the carries of 16 columns. The bits come from movemask and go back to
-// lanes through a table. Each function is compiled for AVX2 alone and is only
-// called through the table, when the processor has it.
+// The element loops in AVX2: four elements per register, four registers (16
+// columns) per step of the additions, subtractions and one-digit products,
+// whose carries take one lookahead over 16 bits (CarryLookahead.h). The bits come
+// from movemask and go back to lanes through a table. Each function is
+// compiled for AVX2 alone and is only called through the table, when the
+// processor has it.
 #include <immintrin.h>
 
+#include "Carry.h"
 #include "CarryLookahead.h"
 #include "Kernels.h"
+#include "KernelsX86_64.h"
 
 #define PELL_AVX2 gnu::target("avx2")
 
@@ -85,12 +86,7 @@ template <unsigned groups>
     }
     ResolveSums(sum + i, s, carry);
   }
-  for (; i < count; ++i) {
-    const std::uint64_t s = static_cast<std::uint64_t>(a[i] + b[i]) + carry;
-    carry = s >= 10 ? 1 : 0;
-    sum[i] = static_cast<Int64>(s - 10 * carry);
-  }
-  return carry;
+  return plain::AddDigits(sum + i, a + i, b + i, count - i, carry);
 }
 
 [[PELL_AVX2]] std::uint64_t SubtractDigits(Int64* difference, const Int64* a, const Int64* b,
@@ -116,13 +112,7 @@ template <unsigned groups>
             _mm256_add_epi64(digit, _mm256_and_si256(Lanes(borrows.wraps, k), ten)));
     }
   }
-  auto owed = static_cast<Int64>(borrow);
-  for (; i < count; ++i) {
-    const Int64 digit = a[i] - b[i] - owed;
-    owed = digit < 0 ? 1 : 0;
-    difference[i] = digit + owed * 10;
-  }
-  return static_cast<std::uint64_t>(owed);
+  return plain::SubtractDigits(difference + i, a + i, b + i, count - i, borrow);
 }
 
 // A one-digit multiplier: column j is lo(a[j]) + hi(a[j - 1]) <= 9 + 8, the
@@ -152,14 +142,13 @@ template <unsigned groups>
                           DigitColumnsAt(low, high, multiplicand + j + 3 * kLanes)};
     ResolveSums(product + j, s, lookahead);
   }
-  // What the columns so far carry into column j, then the rest one by one.
-  auto carry = static_cast<std::uint64_t>(multiplicand[j - 1] * m / 10) + lookahead;
-  for (; j < count; ++j) {
-    const std::uint64_t s = static_cast<std::uint64_t>(multiplicand[j] * m) + carry;
-    carry = s / 10;
-    product[j] = static_cast<Int64>(s - carry * 10);
-  }
-  product[count] = static_cast<Int64>(carry);
+  // What the columns so far carry into column j, then the rest through the
+  // plain carry pass.
+  const auto carry = static_cast<std::uint64_t>(multiplicand[j - 1] * m / 10) + lookahead;
+  product[count] =
+      static_cast<Int64>(carry::Propagate(product + j, count - j, carry, [=](std::size_t k) {
+        return static_cast<std::uint64_t>(multiplicand[j + k] * m);
+      }));
 }
 
 [[PELL_AVX2]] void MultiplyShort(Int64* product, const Int64* multiplicand, std::size_t count,
@@ -167,26 +156,28 @@ template <unsigned groups>
   if (multiplierCount == 1) {
     MultiplyDigit(product, multiplicand, count, multiplier[0]);
   } else {
-    MultiplyInOnePass(product, multiplicand, count, multiplier, multiplierCount);
+    plain::MultiplyInOnePass(product, multiplicand, count, multiplier, multiplierCount);
   }
 }
 
 [[PELL_AVX2]] void AccumulateRows(Int64* columns, const Int64* multiplicand, std::size_t count,
                                   const Int64* multiplier, std::size_t rows) {
+  // The columns of whole steps of two registers in every row, then the last
+  // (fewer than eight) of every row in the plain loops.
+  const std::size_t vectorCount = count - count % (2 * kLanes);
   for (std::size_t i = 0; i < rows; ++i) {
-    const Int64 factorValue = multiplier[i];
-    if (factorValue == 0) continue;  // the row adds nothing
-    const __m256i factor = _mm256_set1_epi64x(factorValue);
+    if (multiplier[i] == 0) continue;  // the row adds nothing
+    const __m256i factor = _mm256_set1_epi64x(multiplier[i]);
     Int64* row = columns + i;
-    std::size_t j = 0;
-    for (; j + 2 * kLanes <= count; j += 2 * kLanes) {
+    for (std::size_t j = 0; j < vectorCount; j += 2 * kLanes) {
       const __m256i low = _mm256_mul_epu32(Load(multiplicand + j), factor);
       const __m256i high = _mm256_mul_epu32(Load(multiplicand + j + kLanes), factor);
       Store(row + j, _mm256_add_epi64(Load(row + j), low));
       Store(row + j + kLanes, _mm256_add_epi64(Load(row + j + kLanes), high));
     }
-    for (; j < count; ++j) row[j] += multiplicand[j] * factorValue;
   }
+  plain::AccumulateRows(columns + vectorCount, multiplicand + vectorCount, count - vectorCount,
+                        multiplier, rows);
 }
 
 [[PELL_AVX2]] void WriteDecimal(char* text, const Int64* digits, std::size_t count) {
@@ -212,7 +203,8 @@ template <unsigned groups>
     _mm_storeu_si128(reinterpret_cast<__m128i*>(end - i - 4 * kLanes),
                      _mm_add_epi8(_mm_shuffle_epi8(bytes, reverse), zeroCharacter));
   }
-  for (; i < count; ++i) *(end - 1 - i) = static_cast<char>('0' + digits[i]);
+  // The last digits fill the start of the text.
+  plain::WriteDecimal(text, digits + i, count - i);
 }
 
 }  // namespace

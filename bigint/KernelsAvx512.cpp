@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The element loops in AVX-512: eight elements per register.
-//
-// Carries are resolved as in a carry-lookahead adder. Once every column is at
-// most 18 (two digits and nothing else), a column passes a carry on when it
-// is 10 or more ("generates") and when it is 9 and a carry comes in
-// ("propagates"). With one bit per column in g and p, the carries into the
-// columns are ((g << 1 | carry in) + p) ^ p: the addition runs a carry
-// through each stretch of propagating columns, just as the digits would. So
-// the carry chain takes one 64-bit addition per 32 columns, not a step per
-// digit. Each function is compiled for AVX-512 alone and is only called
-// through the table, when the processor has it.
+// The element loops in AVX-512: eight elements per register, and for the
+// additions and the one-digit products 64 columns at a time as the bytes of
+// one register, whose carries take one lookahead over 64 bits
+// (CarryLookahead.h). The subtraction, and the last columns of those (fewer
+// than 64), go through masked registers of eight elements, one lookahead of
+// eight bits per register. Each function is compiled for AVX-512 alone and
+// is only called through the table, when the processor has it.
 #include <immintrin.h>
 
 #include <algorithm>
 
 #include "CarryLookahead.h"
 #include "Kernels.h"
+#include "KernelsX86_64.h"
 
 #define PELL_AVX512 gnu::target("avx512f,avx512bw,avx512dq,avx512vl")
 
@@ -53,17 +50,6 @@ constexpr std::size_t kLanes = 8;
 // elements narrowed to one of bytes, their 64 carries from one lookahead of
 // 64 bits, and widened again.
 constexpr unsigned kByteLanes = 64;
-
-// The carries into 64 columns; the carry beyond the last is that of the
-// 64-bit addition, or a carry that the top column generates.
-inline TCarries Lookahead64(std::uint64_t g, std::uint64_t p, std::uint64_t& carry) {
-  const std::uint64_t shifted = (g << 1) | carry;
-  std::uint64_t t = 0;
-  const bool overflow = __builtin_add_overflow(shifted, p, &t);
-  carry = (g >> 63) | (overflow ? 1u : 0u);
-  const std::uint64_t in = t ^ p;
-  return {in, g | (p & in)};
-}
 
 // The elements (each below 256) of eight registers, 64 elements from at, as
 // the 64 bytes of one. Three rounds of packing, which works within each
@@ -222,7 +208,7 @@ inline TCarries Lookahead64(std::uint64_t g, std::uint64_t p, std::uint64_t& car
   if (multiplierCount == 1) {
     MultiplyDigit(product, multiplicand, count, multiplier[0]);
   } else {
-    MultiplyInOnePass(product, multiplicand, count, multiplier, multiplierCount);
+    plain::MultiplyInOnePass(product, multiplicand, count, multiplier, multiplierCount);
   }
 }
 
@@ -261,7 +247,8 @@ inline TCarries Lookahead64(std::uint64_t g, std::uint64_t p, std::uint64_t& car
     _mm_storeu_si128(reinterpret_cast<__m128i*>(end - i - 2 * kLanes),
                      _mm_add_epi8(_mm_shuffle_epi8(bytes, reverse), zeroCharacter));
   }
-  for (; i < count; ++i) *(end - 1 - i) = static_cast<char>('0' + digits[i]);
+  // The last digits fill the start of the text.
+  plain::WriteDecimal(text, digits + i, count - i);
 }
 
 }  // namespace

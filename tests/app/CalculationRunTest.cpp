@@ -466,7 +466,7 @@ class TMappedAtHeading : public TStrings {
  public:
   void Clear() override { lines.clear(); }
   void Add(const std::string& line) override {
-    if (line == "Kleinste Lösung der Pellschen Gleichung") mapped = MappedDigitRegionBytes();
+    if (line == "Kleinste Lösung der Pellschen Gleichung") mapped = digit_memory::MappedRegionBytes();
     lines.push_back(line);
   }
   std::vector<std::string> lines;
@@ -482,7 +482,7 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
   TTextWindow windowRun("1018879", window);
   TTextWindow productRun("1018879", product);
   // The product first: the region kept after a run counts for the next one.
-  const std::size_t before = MappedDigitRegionBytes();
+  const std::size_t before = digit_memory::MappedRegionBytes();
   EXPECT_EQ(RunCalculationShowingError(productRun, TMinusOne::Skip,
                                        {TPairSource::TMethod::ProductTree, MaxTerms - 1})
                 .end,

@@ -88,7 +88,7 @@ TEST(RunCalculationTest, SameInputGivesSameOutcomeAfterAnyRun) {
     }
     EXPECT_EQ(outcome.error, row.error);
     EXPECT_TRUE(UnitVariablesAreEmpty());
-    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
+    EXPECT_EQ(digit_memory::LiveArrays(), 0u) << "every integer and array given back";
   }
   // Each input again, straight after itself and after every other input.
   for (std::size_t i = 0; i < std::size(kRepeatCases); ++i) {
@@ -96,7 +96,7 @@ TEST(RunCalculationTest, SameInputGivesSameOutcomeAfterAnyRun) {
     EXPECT_EQ(RunOnce(kRepeatCases[i].input), first[i]);
     EXPECT_EQ(RunOnce(kRepeatCases[i].input), first[i]);
     EXPECT_TRUE(UnitVariablesAreEmpty());
-    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
+    EXPECT_EQ(digit_memory::LiveArrays(), 0u) << "every integer and array given back";
   }
 }
 
@@ -106,7 +106,7 @@ TEST(RunCalculationTest, SquarePassedToShowSolutionLeavesNothingForTheNextRun) {
   const Outcome before = RunOnce("61");
   TStringList items;
   EXPECT_THROW(ShowSolution(items, 4), EZeroDivide);
-  EXPECT_EQ(LiveDigitArrays(), 0u);
+  EXPECT_EQ(digit_memory::LiveArrays(), 0u);
   EXPECT_EQ(RunOnce("61"), before);
 }
 
@@ -128,7 +128,7 @@ TEST(RunCalculationTest, RefusedLineLeavesNothingForTheNextRun) {
         reference.lines.begin(), reference.lines.begin() + static_cast<std::ptrdiff_t>(accepted));
     EXPECT_EQ(failed.lines, appended);
     EXPECT_TRUE(UnitVariablesAreEmpty());
-    EXPECT_EQ(LiveDigitArrays(), 0u) << "every integer and array given back";
+    EXPECT_EQ(digit_memory::LiveArrays(), 0u) << "every integer and array given back";
     EXPECT_EQ(RunOnce("1018879"), reference);
   }
 }

@@ -50,13 +50,19 @@ std::string Negated(const std::string& text) {
   return text.front() == '-' ? text.substr(1) : "-" + text;
 }
 
+using TIntegerAddTest = TKernelVariantTest;
+using TIntegerSubtractTest = TKernelVariantTest;
+using TIntegerAddMagnitudesTest = TKernelVariantTest;
+using TIntegerSubtractMagnitudesTest = TKernelVariantTest;
+using TIntegerAddInt64Test = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerAddTest, AddsEverySignCombination) {
+TEST_F(TIntegerAddTest, AddsEverySignCombination) {
   for (const BinaryRow& row : SumRows()) ExpectRow(&TInteger::Add, "+", row);
 }
 
-TEST(TIntegerSubtractTest, SubtractsEverySignCombination) {
+TEST_F(TIntegerSubtractTest, SubtractsEverySignCombination) {
   // left - (-right) = left + right, so the sums double as differences.
   std::vector<BinaryRow> rows = {
       {"0", "5", "-5"},  {"-5", "-5", "0"},  {"5", "3", "2"},      {"5", "-3", "8"},
@@ -68,7 +74,7 @@ TEST(TIntegerSubtractTest, SubtractsEverySignCombination) {
   for (const BinaryRow& row : rows) ExpectRow(&TInteger::Subtract, "-", row);
 }
 
-TEST(TIntegerAddMagnitudesTest, AddsMagnitudesAndKeepsOwnSign) {
+TEST_F(TIntegerAddMagnitudesTest, AddsMagnitudesAndKeepsOwnSign) {
   const BinaryRow rows[] = {
       {"999", "1", "1000"},   {"-999", "-1", "-1000"}, {"-5", "1234", "-1239"},
       {"5", "-1234", "1239"}, {"12", "34", "46"},      {"0", "0", "0"},
@@ -77,7 +83,7 @@ TEST(TIntegerAddMagnitudesTest, AddsMagnitudesAndKeepsOwnSign) {
   for (const BinaryRow& row : rows) ExpectRow(&TInteger::AddMagnitudes, "|+|", row);
 }
 
-TEST(TIntegerSubtractMagnitudesTest, TakesSignOfTheLargerMagnitude) {
+TEST_F(TIntegerSubtractMagnitudesTest, TakesSignOfTheLargerMagnitude) {
   const BinaryRow rows[] = {
       {"1000", "-1", "999"},   {"-1", "1000", "999"},  {"1", "-1000", "-999"},
       {"-1234", "5", "-1229"}, {"1234", "-1234", "0"}, {"5", "0", "5"},
@@ -86,7 +92,7 @@ TEST(TIntegerSubtractMagnitudesTest, TakesSignOfTheLargerMagnitude) {
   for (const BinaryRow& row : rows) ExpectRow(&TInteger::SubtractMagnitudes, "|-|", row);
 }
 
-TEST(TIntegerAddInt64Test, AddsEveryInt64Exactly) {
+TEST_F(TIntegerAddInt64Test, AddsEveryInt64Exactly) {
   constexpr Int64 kMax = std::numeric_limits<Int64>::max();
   constexpr Int64 kMin = std::numeric_limits<Int64>::min();
   const Int64Row rows[] = {

@@ -40,9 +40,11 @@ std::string OwnResultOf(const Value& value, OwnResult own) {
   return "";
 }
 
+using TIntegerAliasingTest = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerAliasingTest, EveryOperationAcceptsItsOwnObject) {
+TEST_F(TIntegerAliasingTest, EveryOperationAcceptsItsOwnObject) {
   for (const Operation* operation : Operations()) {
     for (const Value& value : kValues) {
       SCOPED_TRACE("a." + std::string(operation->name) + "(a) with a = " + value.text);
@@ -54,7 +56,7 @@ TEST(TIntegerAliasingTest, EveryOperationAcceptsItsOwnObject) {
   }
 }
 
-TEST(TIntegerAliasingTest, ComparingWithItselfGivesEqual) {
+TEST_F(TIntegerAliasingTest, ComparingWithItselfGivesEqual) {
   for (const Value& value : kValues) {
     SCOPED_TRACE(value.text);
     TInteger a;

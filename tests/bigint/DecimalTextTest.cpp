@@ -5,7 +5,13 @@
 
 #include "IntegerTestSupport.h"
 
-TEST(TIntegerToDecimalStringTest, WritesEveryDigitMostSignificantFirst) {
+namespace {
+
+using TIntegerToDecimalStringTest = TKernelVariantTest;
+
+}  // namespace
+
+TEST_F(TIntegerToDecimalStringTest, WritesEveryDigitMostSignificantFirst) {
   const std::string longValue = PatternDigits(3001, 6);
   const std::string powerOfTen = "1" + std::string(2000, '0');
   const std::string texts[] = {"0",       "7",
@@ -25,7 +31,7 @@ TEST(TIntegerToDecimalStringTest, WritesEveryDigitMostSignificantFirst) {
   }
 }
 
-TEST(TIntegerToDecimalStringTest, WritesInt64ExtremesSetByAssignInt64) {
+TEST_F(TIntegerToDecimalStringTest, WritesInt64ExtremesSetByAssignInt64) {
   TInteger value;
   value.AssignInt64(std::numeric_limits<Int64>::max());
   EXPECT_EQ(value.ToDecimalString(), "9223372036854775807");
@@ -35,7 +41,7 @@ TEST(TIntegerToDecimalStringTest, WritesInt64ExtremesSetByAssignInt64) {
   EXPECT_TRUE(Holds(value, "-9223372036854775808"));
 }
 
-TEST(TIntegerToDecimalStringTest, ZeroWithASignIsStillZero) {
+TEST_F(TIntegerToDecimalStringTest, ZeroWithASignIsStillZero) {
   for (Integer sign : {1, -1}) {
     SCOPED_TRACE(sign);
     TInteger value;
@@ -47,7 +53,7 @@ TEST(TIntegerToDecimalStringTest, ZeroWithASignIsStillZero) {
   }
 }
 
-TEST(TIntegerToDecimalStringTest, EmptyArrayGivesZeroAndBecomesZero) {
+TEST_F(TIntegerToDecimalStringTest, EmptyArrayGivesZeroAndBecomesZero) {
   TInteger value;
   LoadElements(value, -1, {});
   EXPECT_EQ(value.ToDecimalString(), "0");

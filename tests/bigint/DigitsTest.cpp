@@ -44,9 +44,15 @@ long MappedKiB() {
   return 0;
 }
 
+using TDigitsSetLengthTest = TKernelVariantTest;
+using TDigitsCopyFromTest = TKernelVariantTest;
+using TDigitsMoveTest = TKernelVariantTest;
+using TDigitsZerosTest = TKernelVariantTest;
+using TDigitsMemoryTest = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TDigitsSetLengthTest, KeepsElementsAndFillsNewOnesWithZero) {
+TEST_F(TDigitsSetLengthTest, KeepsElementsAndFillsNewOnesWithZero) {
   for (std::size_t first : kLengths) {
     for (std::size_t second : {std::size_t{3}, std::size_t{25}, std::size_t{700}}) {
       SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
@@ -64,7 +70,7 @@ TEST(TDigitsSetLengthTest, KeepsElementsAndFillsNewOnesWithZero) {
   }
 }
 
-TEST(TDigitsCopyFromTest, CopiesIntoArraysOfEveryLength) {
+TEST_F(TDigitsCopyFromTest, CopiesIntoArraysOfEveryLength) {
   for (std::size_t target : kLengths) {
     for (std::size_t source : kLengths) {
       SCOPED_TRACE(std::to_string(source) + " into " + std::to_string(target));
@@ -79,7 +85,7 @@ TEST(TDigitsCopyFromTest, CopiesIntoArraysOfEveryLength) {
   }
 }
 
-TEST(TDigitsMoveTest, MovesAndSwapsKeepEveryElement) {
+TEST_F(TDigitsMoveTest, MovesAndSwapsKeepEveryElement) {
   for (std::size_t first : kLengths) {
     for (std::size_t second : kLengths) {
       SCOPED_TRACE(std::to_string(first) + " and " + std::to_string(second));
@@ -105,7 +111,7 @@ TEST(TDigitsMoveTest, MovesAndSwapsKeepEveryElement) {
   }
 }
 
-TEST(TDigitsZerosTest, GivesZeroElements) {
+TEST_F(TDigitsZerosTest, GivesZeroElements) {
   for (std::size_t length : kLengths) {
     SCOPED_TRACE(length);
     TDigits zeros = TDigits::Zeros(length);
@@ -114,7 +120,7 @@ TEST(TDigitsZerosTest, GivesZeroElements) {
   }
 }
 
-TEST(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
+TEST_F(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
   // Some 70 MB at once, more than one region of pooled arrays holds; half
   // of them are released and the gaps refilled while the rest live on.
   std::vector<TDigits> arrays(40);
@@ -138,7 +144,7 @@ TEST(TDigitsMemoryTest, ManyLiveArraysKeepTheirOwnElements) {
 // run stays current; when the next array is too large for it, it must go back
 // like any other free region, not stay mapped unused for the rest of the
 // process.
-TEST(TDigitsMemoryTest, GivesBackAnEmptyRegionThatAnArrayOutgrew) {
+TEST_F(TDigitsMemoryTest, GivesBackAnEmptyRegionThatAnArrayOutgrew) {
   // 2.4 MB in a region of 4 MiB, then 4.8 MB, which needs a new one of 8 MiB.
   { const TDigits first = TDigits::Zeros(300000); }
   const long before = MappedKiB();

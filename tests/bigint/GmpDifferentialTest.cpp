@@ -159,9 +159,11 @@ const OperationOnInt64 kInt64Operations[] = {
      [](const mpz_class&, const mpz_class& value) { return value; }},
 };
 
+using TIntegerGmpTest = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerGmpTest, AddAndSubtractAgree) {
+TEST_F(TIntegerGmpTest, AddAndSubtractAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 1));
   for (int pair = 0; pair < 2500 && !HasFailure(); ++pair) {
@@ -172,7 +174,7 @@ TEST(TIntegerGmpTest, AddAndSubtractAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, MultiplyAgrees) {
+TEST_F(TIntegerGmpTest, MultiplyAgrees) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 2));
   for (int pair = 0; pair < 1500 && !HasFailure(); ++pair) {
@@ -209,7 +211,7 @@ std::string LongOperand(std::size_t count, bool nines, std::mt19937_64& engine) 
   return text;
 }
 
-TEST(TIntegerGmpTest, Int64OperationsAgree) {
+TEST_F(TIntegerGmpTest, Int64OperationsAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 3));
   for (int pair = 0; pair < 3000 && !HasFailure(); ++pair) {
@@ -231,7 +233,7 @@ TEST(TIntegerGmpTest, Int64OperationsAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, ComparisonsAgree) {
+TEST_F(TIntegerGmpTest, ComparisonsAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 4));
   for (int pair = 0; pair < 3000 && !HasFailure(); ++pair) {
@@ -268,7 +270,7 @@ TEST(TIntegerGmpTest, ComparisonsAgree) {
   }
 }
 
-TEST(TIntegerGmpTest, AssignAndNegateAgree) {
+TEST_F(TIntegerGmpTest, AssignAndNegateAgree) {
   const std::uint64_t seed = Seed();
   OperandSource source(StreamSeed(seed, 5));
   for (int pair = 0; pair < 2500 && !HasFailure(); ++pair) {
@@ -288,7 +290,7 @@ TEST(TIntegerGmpTest, AssignAndNegateAgree) {
 // worked in rows): lengths on both sides of every split from one level to
 // many, balanced and unbalanced (a long operand cut into pieces of the
 // short one's length), odd lengths, all nines, every sign, and squares.
-TEST(TIntegerGmpTest, LongProductsAgree) {
+TEST_F(TIntegerGmpTest, LongProductsAgree) {
   struct Shape {
     std::size_t selfDigits;
     std::size_t otherDigits;

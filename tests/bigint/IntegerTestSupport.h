@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "KernelVariantTest.h"
 #include "bigint/UBigInteger.h"
 
 // The normalized form described above, Radix 10 included.

@@ -11,9 +11,14 @@ namespace {
 constexpr Int64 kInt64Max = std::numeric_limits<Int64>::max();
 constexpr Int64 kInt64Min = std::numeric_limits<Int64>::min();
 
+using TIntegerMultiplyTest = TKernelVariantTest;
+using TIntegerMultiplyInt64Test = TKernelVariantTest;
+using TIntegerCompareMagnitudeTest = TKernelVariantTest;
+using TIntegerCompareInt64Test = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerMultiplyTest, MultipliesSignsAndMagnitudes) {
+TEST_F(TIntegerMultiplyTest, MultipliesSignsAndMagnitudes) {
   const std::string nines(30, '9');
   const BinaryRow rows[] = {
       {"0", "5", "0"},
@@ -38,7 +43,7 @@ TEST(TIntegerMultiplyTest, MultipliesSignsAndMagnitudes) {
   for (const BinaryRow& row : rows) ExpectRow(&TInteger::Multiply, "*", row);
 }
 
-TEST(TIntegerMultiplyInt64Test, MultipliesOnBothSidesOfTwoTo32) {
+TEST_F(TIntegerMultiplyInt64Test, MultipliesOnBothSidesOfTwoTo32) {
   const Int64Row rows[] = {
       {"123", 0, "0"},
       {"0", -5, "0"},
@@ -59,7 +64,7 @@ TEST(TIntegerMultiplyInt64Test, MultipliesOnBothSidesOfTwoTo32) {
   for (const Int64Row& row : rows) ExpectRow(&TInteger::MultiplyInt64, "*", row);
 }
 
-TEST(TIntegerCompareMagnitudeTest, OrdersMagnitudesIgnoringSign) {
+TEST_F(TIntegerCompareMagnitudeTest, OrdersMagnitudesIgnoringSign) {
   const std::string longValue = PatternDigits(200, 8);
   struct Row {
     std::string left;
@@ -93,7 +98,7 @@ TEST(TIntegerCompareMagnitudeTest, OrdersMagnitudesIgnoringSign) {
   }
 }
 
-TEST(TIntegerCompareInt64Test, OrdersSignedValues) {
+TEST_F(TIntegerCompareInt64Test, OrdersSignedValues) {
   struct Row {
     std::string left;
     Int64 value;

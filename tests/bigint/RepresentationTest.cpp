@@ -49,9 +49,16 @@ void LoadPrevious(TInteger& target, int which) {
   }
 }
 
+using TIntegerCreateTest = TKernelVariantTest;
+using TIntegerAssignTest = TKernelVariantTest;
+using TIntegerSetZeroTest = TKernelVariantTest;
+using TIntegerNormalizeTest = TKernelVariantTest;
+using TIntegerNegateTest = TKernelVariantTest;
+using TIntegerIsZeroTest = TKernelVariantTest;
+
 }  // namespace
 
-TEST(TIntegerCreateTest, StartsAsNormalizedZero) {
+TEST_F(TIntegerCreateTest, StartsAsNormalizedZero) {
   TInteger value;
   EXPECT_TRUE(HoldsElements(value, 0, {0}));
   EXPECT_EQ(value.Radix, 10);
@@ -62,7 +69,7 @@ TEST(TIntegerCreateTest, StartsAsNormalizedZero) {
 }
 
 // Both ways of setting a 64-bit value, over zero and over a long value.
-TEST(TIntegerAssignTest, LaysOutDigitsLeastSignificantFirst) {
+TEST_F(TIntegerAssignTest, LaysOutDigitsLeastSignificantFirst) {
   struct Assignment {
     const char* name;
     void (*assign)(TInteger& target, Int64 value);
@@ -85,14 +92,14 @@ TEST(TIntegerAssignTest, LaysOutDigitsLeastSignificantFirst) {
   }
 }
 
-TEST(TIntegerSetZeroTest, ClearsLongNegativeValue) {
+TEST_F(TIntegerSetZeroTest, ClearsLongNegativeValue) {
   TInteger value;
   Load(value, Negative(PatternDigits(40, 2)));
   value.SetZero();
   EXPECT_TRUE(HoldsElements(value, 0, {0}));
 }
 
-TEST(TIntegerNormalizeTest, DropsHighZerosAndGivesZeroSignZero) {
+TEST_F(TIntegerNormalizeTest, DropsHighZerosAndGivesZeroSignZero) {
   struct Row {
     const char* name;
     Integer inputSign;
@@ -118,7 +125,7 @@ TEST(TIntegerNormalizeTest, DropsHighZerosAndGivesZeroSignZero) {
   }
 }
 
-TEST(TIntegerNormalizeTest, NeverInventsASign) {
+TEST_F(TIntegerNormalizeTest, NeverInventsASign) {
   // (5) with Sign 0 is outside the normalized form; Normalize only ever
   // clears a sign, so the object keeps Sign 0.
   TInteger value;
@@ -129,7 +136,7 @@ TEST(TIntegerNormalizeTest, NeverInventsASign) {
   EXPECT_EQ(value.Digits[0], 5);
 }
 
-TEST(TIntegerNegateTest, FlipsSignAndKeepsElements) {
+TEST_F(TIntegerNegateTest, FlipsSignAndKeepsElements) {
   TInteger value;
   value.AssignInt64(-40);
   value.Negate();
@@ -142,7 +149,7 @@ TEST(TIntegerNegateTest, FlipsSignAndKeepsElements) {
   EXPECT_TRUE(HoldsElements(zero, 0, {0}));
 }
 
-TEST(TIntegerAssignTest, CopiesValueAndLeavesSource) {
+TEST_F(TIntegerAssignTest, CopiesValueAndLeavesSource) {
   const std::string longValue = PatternDigits(300, 3);
   const std::string shortValues[] = {"-40", "0", "7", Negative(PatternDigits(25, 4))};
   for (const std::string& target : {std::string("0"), std::string("-40"), longValue}) {
@@ -163,7 +170,7 @@ TEST(TIntegerAssignTest, CopiesValueAndLeavesSource) {
   }
 }
 
-TEST(TIntegerAssignTest, NormalizesTheCopyOfARawSource) {
+TEST_F(TIntegerAssignTest, NormalizesTheCopyOfARawSource) {
   TInteger source;
   LoadElements(source, 1, {3, 0, 0});
   TInteger copy;
@@ -172,7 +179,7 @@ TEST(TIntegerAssignTest, NormalizesTheCopyOfARawSource) {
   EXPECT_EQ(source.Digits.Length(), 3u);
 }
 
-TEST(TIntegerAssignTest, AssigningItselfChangesNothing) {
+TEST_F(TIntegerAssignTest, AssigningItselfChangesNothing) {
   for (const std::string& text : {std::string("0"), std::string("-40"), PatternDigits(500, 5)}) {
     SCOPED_TRACE(text);
     TInteger value;
@@ -182,7 +189,7 @@ TEST(TIntegerAssignTest, AssigningItselfChangesNothing) {
   }
 }
 
-TEST(TIntegerIsZeroTest, LooksAtTheTopElementOnly) {
+TEST_F(TIntegerIsZeroTest, LooksAtTheTopElementOnly) {
   struct Row {
     const char* name;
     Integer sign;

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The plain x86-64 element loops, and the choice among the tables.
-#include "Kernels.h"
+// The element loops in plain x86-64, one element at a time (or four in one
+// carry step): the table that every processor of the architecture runs, and
+// the loops that the wider tables finish with.
+#include "KernelsX86_64.h"
 
-#include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "Carry.h"
+#include "Kernels.h"
 
-namespace kernels {
-
-namespace {
+namespace kernels::plain {
 
 std::uint64_t AddDigits(Int64* sum, const Int64* a, const Int64* b, std::size_t count,
                         std::uint64_t carry) {
@@ -56,8 +55,6 @@ void WriteDecimal(char* text, const Int64* digits, std::size_t count) {
   for (; i < count; ++i) *(end - 1 - i) = static_cast<char>('0' + digits[i]);
 }
 
-}  // namespace
-
 void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t count,
                        const Int64* multiplier, std::size_t multiplierCount) {
   // One pass with the multiplier as a machine number m < 10^10: every column
@@ -76,88 +73,13 @@ void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t co
   }
 }
 
+}  // namespace kernels::plain
+
+namespace kernels {
+
 const TKernelTable kX86_64Kernels = {
-    TKernelVariant::X86_64, AddDigits,      SubtractDigits,
-    MultiplyInOnePass,      AccumulateRows, WriteDecimal,
+    TKernelVariant::X86_64,   plain::AddDigits,      plain::SubtractDigits,
+    plain::MultiplyInOnePass, plain::AccumulateRows, plain::WriteDecimal,
 };
 
-namespace {
-
-const TKernelTable& TableOf(TKernelVariant variant) {
-  switch (variant) {
-    case TKernelVariant::Avx512:
-      return kAvx512Kernels;
-    case TKernelVariant::Avx2:
-      return kAvx2Kernels;
-    case TKernelVariant::X86_64:
-      break;
-  }
-  return kX86_64Kernels;
-}
-
-const TKernelTable*& Chosen() {
-  static const TKernelTable* table = &TableOf(kernel_variants::Widest());
-  return table;
-}
-
-}  // namespace
-
-const TKernelTable& Active() {
-  return *Chosen();
-}
-
 }  // namespace kernels
-
-namespace kernel_variants {
-
-std::span<const TKernelVariant> All() {
-  static constexpr TKernelVariant kVariants[] = {TKernelVariant::X86_64, TKernelVariant::Avx2,
-                                                 TKernelVariant::Avx512};
-  return kVariants;
-}
-
-const char* Name(TKernelVariant variant) {
-  switch (variant) {
-    case TKernelVariant::Avx512:
-      return "avx512";
-    case TKernelVariant::Avx2:
-      return "avx2";
-    case TKernelVariant::X86_64:
-      break;
-  }
-  return "x86-64";
-}
-
-bool Supported(TKernelVariant variant) {
-  // The processor's and the operating system's support, as libgcc reads it
-  // (the latter from XGETBV: registers the system does not save are no support).
-  __builtin_cpu_init();
-  switch (variant) {
-    case TKernelVariant::Avx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    case TKernelVariant::Avx2:
-      return __builtin_cpu_supports("avx2");
-    case TKernelVariant::X86_64:
-      break;
-  }
-  return true;
-}
-
-TKernelVariant Widest() {
-  const std::span<const TKernelVariant> variants = All();
-  const auto widest = std::find_if(variants.rbegin(), variants.rend(), Supported);
-  return widest != variants.rend() ? *widest : TKernelVariant::X86_64;
-}
-
-TKernelVariant Active() {
-  return kernels::Active().variant;
-}
-
-bool Use(TKernelVariant variant) {
-  if (!Supported(variant)) return false;
-  kernels::Chosen() = &kernels::TableOf(variant);
-  return true;
-}
-
-}  // namespace kernel_variants
