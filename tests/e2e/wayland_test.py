@@ -31,6 +31,8 @@ SKIPPED = 77
 # top-right corner, left and down.
 MAXIMISE_FROM_RIGHT = 40
 TITLE_BAR_MIDDLE = 14
+# The pointer's image around its hot spot, at most [px].
+POINTER_SIZE = 48
 
 COMPOSITORS = {
     # name: command, size of its screen, height of its panel: weston's shows
@@ -52,8 +54,12 @@ class Screen:
         self.width, self.height = size
         self.panel_height = panel_height
         # The pointer rests in a corner, so that it is drawn at the same
-        # place in every screenshot.
+        # place in every screenshot. Its shape there still changes (mutter
+        # shows a busy pointer while a program starts), so the corner where
+        # it is drawn does not count as a difference.
         self.rest = (self.width - 5, self.height - 5)
+        self.pointer_corner = (self.width - POINTER_SIZE, self.height - POINTER_SIZE,
+                               self.width, self.height)
 
     def shot(self):
         xdotool("mousemove", *map(str, self.rest))
@@ -70,7 +76,10 @@ class Screen:
         box = ImageChops.difference(before.crop(below_panel), after.crop(below_panel))
         # mutter's background is a dithered gradient that differs a little
         # each time it is drawn: small differences do not count.
-        found = box.convert("L").point(lambda value: 255 if value > 24 else 0).getbbox()
+        changed = box.convert("L").point(lambda value: 255 if value > 24 else 0)
+        left, top, right, bottom = self.pointer_corner
+        changed.paste(0, (left, top - self.panel_height, right, bottom - self.panel_height))
+        found = changed.getbbox()
         if found is None:
             return None
         left, top, right, bottom = found
