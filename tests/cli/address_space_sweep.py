@@ -8,7 +8,9 @@ all upward: in steps of 4 KiB over the first MiB, where the C library and the
 C++ library make their own reserves, then in steps of 256 KiB up to the limit
 at which the run completes as without a limit. At every limit the run must
 end by itself with status 0 or 1 and an output made of the clean run's, as
-allocation_sweep.py checks it, any number of texts cut short."""
+allocation_sweep.py checks it, any number of texts cut short. Some limit below
+1 GiB must let the run complete: a sweep that never gets there has not shown
+how the run ends when memory suffices."""
 import os
 import sys
 
@@ -17,6 +19,8 @@ from allocation_sweep import Sweep, run  # noqa: E402
 
 KIB = 1024
 LOADER_FAILED = 127
+# The highest limit swept [KiB]; every run swept here completes far below it.
+CEILING_KIB = 1024 * KIB
 
 
 def loads(pell, limit_kib):
@@ -25,8 +29,8 @@ def loads(pell, limit_kib):
 
 def smallest_loading_limit(pell):
     """The smallest limit [KiB] under which pell starts, to 4 KiB."""
-    low, high = 4, 1024 * KIB
-    assert loads(pell, high), "pell does not start under 1 GiB"
+    low, high = 4, CEILING_KIB
+    assert loads(pell, high), "pell does not start under ulimit -v %d" % high
     while high - low > 4:
         middle = (low + high) // 2
         if loads(pell, middle):
@@ -43,18 +47,24 @@ def main():
     sweep = Sweep(pell, None, arguments, [])
     clean = run(pell, arguments, b"")
     start = smallest_loading_limit(pell)
-    limit, runs, faults = start, 0, []
-    while limit < 1024 * 1024:
+    limit, runs, faults, completed = start, 0, [], None
+    while limit < CEILING_KIB:
         result = run(pell, arguments, b"", limit=limit * KIB)
         runs += 1
         fault = sweep.judge(result, clean, "ulimit -v %d" % limit, len(sweep.texts))
         if fault:
             faults.append(fault)
         if result == clean:
+            completed = limit
             break
         limit += 4 if limit < start + KIB else 256
-    print("pell %s: loads from ulimit -v %d, completes at %d, %d runs, %d faults" % (
-        " ".join(arguments), start, limit, runs, len(faults)))
+    if completed is None:
+        faults.append("no limit from ulimit -v %d up to %d lets the run complete as without one"
+                      % (start, CEILING_KIB))
+    ending = ("completes at %d" % completed if completed else
+              "does not complete below %d" % CEILING_KIB)
+    print("pell %s: loads from ulimit -v %d, %s, %d runs, %d faults" % (
+        " ".join(arguments), start, ending, runs, len(faults)))
     for fault in faults:
         print("FAIL: " + fault, file=sys.stderr)
     return 1 if faults else 0

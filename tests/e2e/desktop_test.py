@@ -25,7 +25,11 @@ TITLE = "Pellsche Gleichung"
 EDIT_NAME = "D = "
 LIST_NAME = "Kettenbruch und Lösung"
 POLL_SECONDS = 0.05
-TIMEOUT_SECONDS = 30.0
+# How long a step may take before the test gives up on it. A bound for a step
+# that never happens, not a measure of speed: with every core busy a single
+# screenshot or run takes seconds, and a step that is done ends the wait.
+TIMEOUT_SECONDS = 60.0
+CALL_TIMEOUT_MILLISECONDS = 15000
 # The most that the idle window may hold after a run beyond what it held
 # before the first.
 IDLE_GROWTH_KIB = 64 * 1024
@@ -49,16 +53,29 @@ def verdict():
     return 0
 
 
-def wait_for(probe, what):
-    """Polls probe() until it gives something true; "Press" is asynchronous."""
-    deadline = time.monotonic() + TIMEOUT_SECONDS
+def poll(read, accept, seconds=TIMEOUT_SECONDS):
+    """Calls read() until accept() takes what it gives or the time is up, and
+    returns the last value read, for the check that follows to judge. An
+    accessible object can leave the bus while read() asks it for its name or
+    extents (GLib.Error): that read gives None, and the next one tries again."""
+    deadline = time.monotonic() + seconds
     while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
+        try:
+            value = read()
+        except GLib.Error:
+            value = None
+        if accept(value) or time.monotonic() > deadline:
+            return value
         time.sleep(POLL_SECONDS)
+
+
+def wait_for(probe, what):
+    """Polls probe() until it gives something true: "Press" is asynchronous,
+    and the bus shows every change a moment after the program makes it."""
+    result = poll(probe, bool)
+    if not result:
+        raise AssertionError("timed out waiting for " + what)
+    return result
 
 
 def children(accessible):
@@ -96,13 +113,30 @@ def application_of(pid):
 
 
 def list_lines(list_box):
-    """The list's lines; while the list is being refilled, a child can vanish
-    between counting and reading: that read is incomplete and gives None."""
-    list_box.clear_cache()
-    lines = children(list_box)
-    if any(line is None for line in lines):
+    """The list's lines, or None for a read that the list changed under:
+    while it is being refilled, a line can leave the bus between counting the
+    lines and reading one (no child at its index, or GLib.Error from its name)."""
+    try:
+        list_box.clear_cache()
+        lines = children(list_box)
+        if any(line is None for line in lines):
+            return None
+        return [line.get_name() for line in lines]
+    except GLib.Error:
         return None
-    return [line.get_name() for line in lines]
+
+
+def settled_lines(list_box):
+    """The list's lines once two reads in a row agree: what the list holds
+    when nothing changes it any more (or the last read when it never settles)."""
+    reads = [None]
+
+    def read():
+        reads.append(list_lines(list_box))
+        return reads[-2:]
+
+    return poll(read, lambda pair: pair is not None and pair[1] is not None
+                and pair[0] == pair[1])[1]
 
 
 def pell_run(pell, text):
@@ -146,8 +180,11 @@ def open_context_menu(accessible, open_menu=None):
     menus = []
 
     def on_showing(event):
-        if event.detail1 and event.source.get_role() == Atspi.Role.POPUP_MENU:
-            menus.append(event.source)
+        try:
+            if event.detail1 and event.source.get_role() == Atspi.Role.POPUP_MENU:
+                menus.append(event.source)
+        except GLib.Error:
+            pass  # a popup that closed again before it was asked
 
     listener = Atspi.EventListener.new(on_showing)
     listener.register("object:state-changed:showing")
@@ -165,9 +202,14 @@ def open_context_menu(accessible, open_menu=None):
     if not menus:
         raise AssertionError("timed out waiting for the context menu")
     menu = menus[0]
-    entries = [(item.get_name(), item.get_state_set().contains(Atspi.StateType.ENABLED))
-               for item in children(menu) if item is not None
-               and item.get_role() == Atspi.Role.MENU_ITEM]
+
+    def read_entries():
+        return [(item.get_name(), item.get_state_set().contains(Atspi.StateType.ENABLED))
+                for item in children(menu) if item is not None
+                and item.get_role() == Atspi.Role.MENU_ITEM]
+
+    # The menu can show before its entries are on the bus.
+    entries = poll(read_entries, bool) or []
     Atspi.generate_keyboard_event(0xFF1B, None, Atspi.KeySynthType.SYM)  # Escape
     wait_for(lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING),
              "the context menu to close")
@@ -204,13 +246,7 @@ class Window:
 
     def wait_for_lines(self, expected, what):
         """Polls the list until it holds the expected lines; returns what it holds."""
-        lines = []
-        deadline = time.monotonic() + TIMEOUT_SECONDS
-        while time.monotonic() < deadline:
-            lines = list_lines(self.list) or []
-            if lines == expected:
-                break
-            time.sleep(POLL_SECONDS)
+        lines = poll(lambda: list_lines(self.list), lambda lines: lines == expected) or []
         if not check(lines == expected, what):
             print("     expected %d lines, read %d" % (len(expected), len(lines)))
             for row, (want, got) in enumerate(zip(expected, lines)):
@@ -221,13 +257,16 @@ class Window:
 
     def first_visible_line(self):
         """The first line whose top lies within the list: the line at the top
-        of the view."""
-        self.list.clear_cache()
-        top = Atspi.Component.get_extents(self.list, Atspi.CoordType.SCREEN).y
-        for line in children(self.list):
-            if line is not None and Atspi.Component.get_extents(
-                    line, Atspi.CoordType.SCREEN).y >= top:
-                return line.get_name()
+        of the view; None while the list changes under the read."""
+        try:
+            self.list.clear_cache()
+            top = Atspi.Component.get_extents(self.list, Atspi.CoordType.SCREEN).y
+            for line in children(self.list):
+                if line is not None and Atspi.Component.get_extents(
+                        line, Atspi.CoordType.SCREEN).y >= top:
+                    return line.get_name()
+        except GLib.Error:
+            pass
         return None
 
     def scroll_down(self, wheel_clicks):
@@ -246,12 +285,12 @@ class Window:
                 continue
         return None
 
-    def read_and_close_box(self, screenshot=None):
-        """The title and the text of the error box and its extents on the
-        screen; then presses its OK."""
-        box = wait_for(self.alert, "the error box")
-        title = box.get_name()
-        extents = Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN)
+    def read_box(self):
+        """The error box, its title, the texts of its labels, its extents on
+        the screen and its OK button; None while there is no box."""
+        box = self.alert()
+        if box is None:
+            return None
         labels = []
         stack = children(box)
         while stack:
@@ -261,9 +300,21 @@ class Window:
             if child.get_role() == Atspi.Role.LABEL and child.get_name():
                 labels.append(child.get_name())
             stack.extend(children(child))
+        return (box, box.get_name(), labels,
+                Atspi.Component.get_extents(box, Atspi.CoordType.SCREEN),
+                find(box, Atspi.Role.PUSH_BUTTON, "OK"))
+
+    def read_and_close_box(self, screenshot=None):
+        """The title and the text of the error box and its extents on the
+        screen; then presses its OK."""
+        # The box can be on the bus a moment before its text and its button.
+        read = poll(self.read_box,
+                    lambda read: read is not None and read[2] and read[4] is not None)
+        if read is None or read[4] is None:
+            raise AssertionError("timed out waiting for the error box and its OK")
+        _, title, labels, extents, ok = read
         if screenshot:
             take_screenshot(extents, screenshot)
-        ok = find(box, Atspi.Role.PUSH_BUTTON, "OK")
         Atspi.Action.do_action(ok, 0)
         wait_for(lambda: self.alert() is None, "the error box to close")
         return title, labels, extents
@@ -356,12 +407,12 @@ def check_large_run_after_scrolling(window, pid, before_first_run, pell):
     window.set_text("8942509")
     window.press()
     window.wait_for_lines(expected, "D = 8942509: every line as pell prints it")
-    check(window.first_visible_line() == "D = 8942509",
-          "D = 8942509 after a scrolled list: its first line at the top (read %r)"
-          % window.first_visible_line())
-    # A moment of idling, as a user reads the result.
-    time.sleep(1.0)
-    idle = resident_kib(pid)
+    top = poll(window.first_visible_line, lambda line: line == "D = 8942509")
+    check(top == "D = 8942509",
+          "D = 8942509 after a scrolled list: its first line at the top (read %r)" % top)
+    # The window idles, as a user reads the result: by then it has given the
+    # run's memory back.
+    idle = poll(lambda: resident_kib(pid), lambda kib: kib <= before_first_run + IDLE_GROWTH_KIB)
     check(idle <= before_first_run + IDLE_GROWTH_KIB,
           "idle after D = 8942509: %d KiB resident, %d KiB before the first run (at most %d more)"
           % (idle, before_first_run, IDLE_GROWTH_KIB))
@@ -382,7 +433,7 @@ def drive(window, pid, pell, screenshot):
           "the window is announced as a frame (read %r)" % window.frame.get_role_name())
     check_window_hints(window)
     check(window.text() == "1018879", "Edit1 starts with 1018879")
-    check(list_lines(window.list) == [], "the list starts empty")
+    check(settled_lines(window.list) == [], "the list starts empty")
     before_first_run = resident_kib(pid)
 
     # The default text, as the window starts: 200 lines.
@@ -399,7 +450,8 @@ def drive(window, pid, pell, screenshot):
     check_large_run_after_scrolling(window, pid, before_first_run, pell)
 
     run_solved(window, pell, "61", 11)
-    check((list_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "], "D = 61: y = 226153980")
+    check((settled_lines(window.list) or [])[-2:] == [" y = ", "  226153980    "],
+          "D = 61: y = 226153980")
 
     run_failing(window, pell, "abc", [], "'abc' ist kein gültiger Integerwert.")
     # The window is usable again after the box.
@@ -416,6 +468,11 @@ def run_window(program, drive_window, extra_environment=None):
     the exit status of the test. A variable of extra_environment given as
     None is not passed on."""
     Atspi.init()
+    # The client library gives up on a call after 0.8 s, and the window
+    # answers none while it computes a run: under load even a short run
+    # takes longer. A call that still gets no answer raises GLib.Error,
+    # which the polls take as "not yet".
+    Atspi.set_timeout(CALL_TIMEOUT_MILLISECONDS, CALL_TIMEOUT_MILLISECONDS)
     # The accessibility bus starts on demand; ask for it before the program.
     subprocess.run(
         ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",

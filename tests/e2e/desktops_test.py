@@ -19,12 +19,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from PIL import Image
 
-from desktop_test import (Atspi, Window, centre, check, verdict, list_lines, open_context_menu,
-                          pell_run, run_window, take_screenshot, wait_for)
+from desktop_test import (Atspi, centre, check, open_context_menu, pell_run, poll, run_window,
+                          verdict, wait_for)
 
 TITLE = "Pellsche Gleichung"
 # The dark scheme's colours: window and button, view, text.
@@ -83,8 +82,20 @@ def pixels(path, x, y, width, height):
 
 
 def start_openbox():
+    """Starts openbox and waits until it manages the screen: a window mapped
+    before that gets no frame."""
     manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+
+    def managing():
+        # The window manager names its check window on the root window once
+        # it has taken the screen.
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                capture_output=True, text=True, check=False)
+        return "window id #" in result.stdout or manager.poll() is not None
+
+    wait_for(managing, "openbox to manage the screen")
+    if manager.poll() is not None:
+        raise AssertionError("openbox ended with status %d" % manager.returncode)
     return manager
 
 
@@ -153,16 +164,15 @@ def check_copy_error_box(window):
     xdotool("key", "ctrl+c")
 
     def clipboard():
-        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                                timeout=10)
+        try:
+            result = subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                    capture_output=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            return None  # the owner did not answer in time; ask again
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
-    try:
-        wait_for(lambda: clipboard() == message, "the box's message on the clipboard")
-    except AssertionError:
-        pass
-    check(clipboard() == message, "Ctrl+C in the error box copies its message (read %r)"
-          % clipboard())
+    copied = poll(clipboard, lambda text: text == message)
+    check(copied == message, "Ctrl+C in the error box copies its message (read %r)" % copied)
     window.read_and_close_box()
 
 
@@ -204,27 +214,30 @@ def frame_and_client():
     """The top-left corners and heights (in screen pixels) of the window
     manager's frame and of the window in it. The window is the largest one
     named after the title (Qt also names a hidden 1x1 window so); the frame
-    is its ancestor just below the root window."""
-    clients = []
-    for window_id in xdotool("search", "--name", TITLE).split():
-        fields = dict(line.split("=") for line in
-                      xdotool("getwindowgeometry", "--shell", window_id).split())
-        clients.append((int(fields["WIDTH"]) * int(fields["HEIGHT"]), window_id))
-    client = max(clients)[1]
-    frame = client
-    while True:
-        tree = xwininfo("-tree", "-id", frame)
-        parent = tree["Parent window id"].split()[0]
-        if parent == tree["Root window id"].split()[0]:
-            break
-        frame = parent
-
+    is its ancestor just below the root window. None while there is no such
+    window, or when one goes away or is reparented while it is asked."""
     def corner_and_height(window_id):
         fields = xwininfo("-id", window_id)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Height"]))
 
-    return corner_and_height(frame), corner_and_height(client)
+    try:
+        clients = []
+        for window_id in xdotool("search", "--name", TITLE).split():
+            fields = dict(line.split("=") for line in
+                          xdotool("getwindowgeometry", "--shell", window_id).split())
+            clients.append((int(fields["WIDTH"]) * int(fields["HEIGHT"]), window_id))
+        client = max(clients)[1]
+        frame = client
+        while True:
+            tree = xwininfo("-tree", "-id", frame)
+            parent = tree["Parent window id"].split()[0]
+            if parent == tree["Root window id"].split()[0]:
+                break
+            frame = parent
+        return corner_and_height(frame), corner_and_height(client)
+    except (subprocess.CalledProcessError, KeyError, ValueError):
+        return None
 
 
 def requested_location():
@@ -246,9 +259,11 @@ def scaled(program):
             check(location is not None and location[0] >= 0 and location[1] >= 0,
                   "the window asks for a top-left corner on the screen (%r)" % (location,))
             # The window manager reparents the window once it maps it.
-            frame, client = wait_for(
-                lambda: (lambda pair: pair if pair[0][1] < pair[1][1] else None)(
-                    frame_and_client()), "the window manager's frame")
+            def framed():
+                pair = frame_and_client()
+                return pair if pair is not None and pair[0][1] < pair[1][1] else None
+
+            frame, client = wait_for(framed, "the window manager's frame")
             check(client[2] > 1000, "at scale 2 the window is taller than the screen (%d px)"
                   % client[2])
             check(frame[0] >= 0 and frame[1] >= 0,
@@ -402,18 +417,45 @@ def command_line(program, pell):
               "%r %s, nobody answers: says so in German, status 1 (status %d, %r)"
               % (variables, " ".join(arguments), status, err[-80:]))
     check_no_wayland_plugin(program, without_display)
-    # A platform without a screen needs no display: the window opens there.
-    runtime = tempfile.mkdtemp()
-    os.chmod(runtime, 0o700)
-    window = subprocess.Popen([program, "-platform", "offscreen"], stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL,
-                              env=dict(without_display, XDG_RUNTIME_DIR=runtime))
-    time.sleep(2)
-    check(window.poll() is None, "-platform offscreen without a display: the window runs")
-    window.terminate()
-    window.wait()
-    os.rmdir(runtime)
+    check_offscreen(program, without_display)
     return verdict()
+
+
+def waits_for_events(pid):
+    """Whether the process's main thread sleeps in poll or ppoll, as Qt's
+    event loop does between events."""
+    try:
+        with open("/proc/%d/syscall" % pid) as syscall:
+            return syscall.read().split()[0] in ("7", "271")  # poll, ppoll on x86-64
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return False
+
+
+def check_offscreen(program, without_display):
+    """A platform without a screen needs no display: the window opens there
+    and its event loop runs, idle, until the window is closed."""
+    with tempfile.TemporaryDirectory() as runtime, tempfile.TemporaryFile() as errors:
+        os.chmod(runtime, 0o700)
+        window = subprocess.Popen([program, "-platform", "offscreen"], stdout=subprocess.DEVNULL,
+                                  stderr=errors, env=dict(without_display, XDG_RUNTIME_DIR=runtime))
+        try:
+            # Idle for 20 looks in a row: past the start, the first show and
+            # paint, which a fault there would not survive.
+            idle = [0]
+
+            def settled():
+                idle[0] = idle[0] + 1 if waits_for_events(window.pid) else 0
+                return window.poll() is not None or idle[0] >= 20
+
+            poll(settled, bool)
+            errors.seek(0)
+            check(window.poll() is None and idle[0] >= 20,
+                  "-platform offscreen without a display: the window runs and waits for events "
+                  "(status %r, %d idle looks, %r)"
+                  % (window.poll(), idle[0], errors.read().decode("utf-8", "replace")[-300:]))
+        finally:
+            window.terminate()
+            window.wait()
 
 
 def main():

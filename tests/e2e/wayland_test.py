@@ -23,14 +23,16 @@ import time
 
 from PIL import Image, ImageChops
 
-from desktop_test import TITLE, check, run_failing, run_solved, run_window, verdict, wait_for
+from desktop_test import (TIMEOUT_SECONDS, TITLE, check, run_failing, run_solved, run_window,
+                          verdict, wait_for)
 
 SKIPPED = 77
-TIMEOUT_SECONDS = 30.0
 # Where Qt 6.4's own title bar has its maximise button: from the frame's
 # top-right corner, left and down.
 MAXIMISE_FROM_RIGHT = 40
 TITLE_BAR_MIDDLE = 14
+# The pointer's image around its hot spot, at most [px].
+POINTER_SIZE = 48
 
 COMPOSITORS = {
     # name: command, size of its screen, height of its panel: weston's shows
@@ -52,8 +54,12 @@ class Screen:
         self.width, self.height = size
         self.panel_height = panel_height
         # The pointer rests in a corner, so that it is drawn at the same
-        # place in every screenshot.
+        # place in every screenshot. Its shape there still changes (mutter
+        # shows a busy pointer while a program starts), so the corner where
+        # it is drawn does not count as a difference.
         self.rest = (self.width - 5, self.height - 5)
+        self.pointer_corner = (self.width - POINTER_SIZE, self.height - POINTER_SIZE,
+                               self.width, self.height)
 
     def shot(self):
         xdotool("mousemove", *map(str, self.rest))
@@ -63,8 +69,25 @@ class Screen:
             image.load()
         return image.crop((0, 0, self.width, self.height))
 
+    def difference(self, before, after):
+        """The box around what differs between two screenshots below the
+        panel (weston's shows a clock), or None."""
+        below_panel = (0, self.panel_height, self.width, self.height)
+        box = ImageChops.difference(before.crop(below_panel), after.crop(below_panel))
+        # mutter's background is a dithered gradient that differs a little
+        # each time it is drawn: small differences do not count.
+        changed = box.convert("L").point(lambda value: 255 if value > 24 else 0)
+        left, top, right, bottom = self.pointer_corner
+        changed.paste(0, (left, top - self.panel_height, right, bottom - self.panel_height))
+        found = changed.getbbox()
+        if found is None:
+            return None
+        left, top, right, bottom = found
+        return left, top + self.panel_height, right, bottom + self.panel_height
+
     def stable_shot(self, what):
-        """A screenshot that the next one repeats: the compositor has drawn."""
+        """A screenshot of the empty screen that the next one repeats: the
+        compositor has drawn its background."""
         shots = [self.shot()]
 
         def settled():
@@ -73,30 +96,30 @@ class Screen:
             # it), then draws its background.
             black = shots[-1].convert("L").histogram()[0]
             return (black < self.width * self.height // 2 and
-                    ImageChops.difference(shots[-2], shots[-1]).getbbox() is None)
+                    self.difference(shots[-2], shots[-1]) is None)
 
         wait_for(settled, what)
         return shots[-1]
 
     def changed_area(self, base, what):
-        """The area where the settled screen differs from base, below the panel."""
-        def area():
-            shot = self.stable_shot(what)
-            box = ImageChops.difference(base.crop((0, self.panel_height, self.width, self.height)),
-                                        shot.crop((0, self.panel_height, self.width, self.height)))
-            # mutter's background is a dithered gradient that differs a
-            # little each time it is drawn: small differences do not count.
-            found = box.convert("L").point(lambda value: 255 if value > 24 else 0).getbbox()
-            if found is None:
-                return None
-            left, top, right, bottom = found
-            return (left, top + self.panel_height, right, bottom + self.panel_height), shot
-        return wait_for(area, what)
+        """The area where the screen differs from base, once two screenshots
+        in a row give the same one: the window is drawn and stays. Inside it
+        the field's cursor blinks, so the screenshots themselves need not
+        agree."""
+        areas = [None]
+
+        def settled():
+            shot = self.shot()
+            areas.append(self.difference(base, shot))
+            return (areas[-1], shot) if areas[-1] is not None and areas[-1] == areas[-2] else None
+
+        return wait_for(settled, what)
 
 
 def start_compositor(name):
     """Starts the compositor; returns it, its Wayland socket and its screen,
-    or None with the reason why it did not start."""
+    or None, its output and whether it ended by itself: a compositor that
+    cannot run here ends, one that runs without a socket is a fault."""
     command, size, panel_height = COMPOSITORS[name]
     runtime = os.environ["XDG_RUNTIME_DIR"]
     log = tempfile.TemporaryFile()
@@ -110,10 +133,11 @@ def start_compositor(name):
         if compositor.poll() is not None:
             break
         time.sleep(0.05)
+    ended = compositor.poll() is not None
     compositor.kill()
     compositor.wait()
     log.seek(0)
-    return None, log.read().decode("utf-8", "replace")[-2000:], None
+    return None, log.read().decode("utf-8", "replace")[-2000:], ended
 
 
 def running(pid):
@@ -170,6 +194,10 @@ def main():
     name, program, pell, screenshot = sys.argv[1:5]
     compositor, socket, screen = start_compositor(name)
     if compositor is None:
+        if not screen:
+            print("FAIL %s made no Wayland socket in %d s; its output:\n%s"
+                  % (name, TIMEOUT_SECONDS, socket))
+            return 1
         print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
         return SKIPPED
     try:
