@@ -466,7 +466,8 @@ class TMappedAtHeading : public TStrings {
  public:
   void Clear() override { lines.clear(); }
   void Add(const std::string& line) override {
-    if (line == "Kleinste Lösung der Pellschen Gleichung") mapped = digit_memory::MappedRegionBytes();
+    if (line == "Kleinste Lösung der Pellschen Gleichung")
+      mapped = digit_memory::MappedRegionBytes();
     lines.push_back(line);
   }
   std::vector<std::string> lines;
