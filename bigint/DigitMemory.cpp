@@ -145,12 +145,13 @@ class RegionPool {
 
   // bytes as given to Allocate for the block.
   void Release(void* block, std::size_t bytes) noexcept {
-    Region* region = current_ != nullptr && Holds(current_, block) ? current_ : Find(block);
+    const bool inCurrent = current_ != nullptr && Holds(current_, block);
+    Region* region = inCurrent ? current_ : Find(block);
     // The last block handed out goes back at once: the temporaries of an
     // operation, made and released in turn, keep using the same room.
-    if (region == current_ &&
-        static_cast<char*>(block) + bytes == reinterpret_cast<char*>(region) + region->used) {
-      region->used -= bytes;
+    if (inCurrent &&
+        static_cast<char*>(block) + bytes == reinterpret_cast<char*>(current_) + current_->used) {
+      current_->used -= bytes;
     }
     --live_;
     if (--region->live == 0) Recycle(region);
