@@ -162,13 +162,6 @@ class TErrorBox : public QMessageBox {
     QMessageBox::keyPressEvent(event);
   }
 
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    // QMessageBox fixes its size each time it is shown; maximised by the
-    // compositor (see TTitleBar), the box takes the size it is given.
-    if (isMaximized()) setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
-
  private:
   QString message_;
 };
@@ -401,11 +394,7 @@ void TForm1::ShowError(const std::string& text) {
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setAccessibleName(message);
   }
-  // A box that the compositor maximised is shown anew (see TTitleBar), which
-  // ends exec: it waits on until it is closed.
-  do {
-    box.exec();
-  } while (box.isVisible());
+  box.exec();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

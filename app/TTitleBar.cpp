@@ -2,7 +2,6 @@
 #include "app/TTitleBar.h"
 
 #include <QEvent>
-#include <QFocusFrame>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMargins>
@@ -50,8 +49,7 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                         Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
   window->setWindowFlags((window->windowFlags() & ~titleBarHints) | Qt::FramelessWindowHint);
-  const bool laidOut = window->layout() != nullptr;
-  if (laidOut) {
+  if (window->layout() != nullptr) {
     window->setContentsMargins(window->contentsMargins() + QMargins(0, kHeight, 0, 0));
   } else {
     const QSize size = window->size();
@@ -63,7 +61,6 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
     window->setFixedSize(size.width(), size.height() + kHeight);
   }
   auto* bar = new TTitleBar(window, buttons);
-  if (!laidOut) bar->controlsArea_ = window->size();
   bar->setGeometry(0, 0, window->width(), kHeight);
   bar->PlaceButtons();
   window->installEventFilter(bar);
@@ -93,51 +90,9 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(0, 0, parentWidget()->width(), kHeight);
     PlaceButtons();
-    CentreControls();
   }
   if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) update();
-  if (watched == parentWidget() && event->type() == QEvent::WindowStateChange) FollowWindowState();
   return QWidget::eventFilter(watched, event);
-}
-
-void TTitleBar::CentreControls() {
-  QWidget* window = parentWidget();
-  if (!controlsArea_.isValid()) return;
-  const QPoint offset(std::max(0, (window->width() - controlsArea_.width()) / 2),
-                      std::max(0, (window->height() - controlsArea_.height()) / 2));
-  const QPoint shift = offset - controlsOffset_;
-  if (shift.isNull()) return;
-  controlsOffset_ = offset;
-  for (QObject* child : window->children()) {
-    auto* control = qobject_cast<QWidget*>(child);
-    // A focus frame follows the control that it frames by itself.
-    if (control == nullptr || control == this || control->isWindow() ||
-        qobject_cast<QFocusFrame*>(control) != nullptr) {
-      continue;
-    }
-    control->move(control->pos() + shift);
-  }
-}
-
-void TTitleBar::FollowWindowState() {
-  QWidget* window = parentWidget();
-  const bool large = (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
-  if (window->isMaximized() && !fixedSize_.isValid() &&
-      window->minimumSize() == window->maximumSize()) {
-    // weston maximises a window of fixed size too, and ends the connection
-    // when the window's next frame is not exactly of the size that the
-    // maximised state came with; Qt keeps the window within its fixed size
-    // and does not tell what size that was. Shown anew without the upper
-    // bound, the window asks to be maximised from its first frame on and
-    // takes the size the compositor gives it then, its controls centred.
-    fixedSize_ = window->size();
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->hide();
-    window->showMaximized();
-  } else if (!large && fixedSize_.isValid()) {
-    window->setFixedSize(fixedSize_);
-    fixedSize_ = QSize();
-  }
 }
 
 void TTitleBar::paintEvent(QPaintEvent* /*event*/) {

@@ -29,7 +29,6 @@
 #include "app/CalculationRun.h"
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
-#include "app/TTitleBar.h"
 
 namespace {
 
@@ -276,7 +275,6 @@ class TForm1Test : public QObject {
   void TabIntoTheListShowsTheFocus_data();
   void TabIntoTheListShowsTheFocus();
   void ScreenReaderAnnouncesAWindow();
-  void MaximisedTitleBarWindowCentresItsControls();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -918,40 +916,6 @@ void TForm1Test::ScreenReaderAnnouncesAWindow() {
   QCOMPARE(window->text(QAccessible::Name), "Pellsche Gleichung");
   // Its controls stay its children.
   QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(form_->Edit1)) >= 0, true);
-}
-
-// A compositor may maximise a window of fixed size (weston does): the window
-// with its own title bar then takes the size it is given, its controls in the
-// middle below the bar, and has its fixed size again once it is no longer
-// maximised.
-void TForm1Test::MaximisedTitleBarWindowCentresItsControls() {
-  // On X11 the window manager keeps a window of fixed size as it is.
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-    QSKIP("only the offscreen platform maximises a window of fixed size here");
-  }
-  QWidget window;
-  window.setFixedSize(300, 200);
-  auto* control = new QLabel(QStringLiteral("D = "), &window);
-  control->setGeometry(10, 10, 40, 14);
-  TTitleBar::AddTo(&window, TTitleBar::TButtons::MinimiseAndClose);
-  const QSize fixed(300, 200 + TTitleBar::kHeight);
-  QCOMPARE(window.size(), fixed);
-  const QPoint below(10, 10 + TTitleBar::kHeight);
-  QCOMPARE(control->pos(), below);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-  window.setWindowState(Qt::WindowMaximized);
-  QTRY_VERIFY(window.isMaximized() && window.width() > fixed.width());
-  QVERIFY(window.maximumSize().width() > fixed.width());
-  const QPoint middle((window.width() - fixed.width()) / 2, (window.height() - fixed.height()) / 2);
-  QCOMPARE(control->pos(), below + middle);
-
-  window.setWindowState(Qt::WindowNoState);
-  QTRY_COMPARE(window.size(), fixed);
-  QCOMPARE(window.minimumSize(), fixed);
-  QCOMPARE(window.maximumSize(), fixed);
-  QCOMPARE(control->pos(), below);
 }
 
 QTEST_MAIN(TForm1Test)

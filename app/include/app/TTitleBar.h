@@ -36,18 +36,7 @@ class TTitleBar : public QWidget {
  private:
   TTitleBar(QWidget* window, TButtons buttons);
   void PlaceButtons();
-  // Keeps the controls of a window without a layout in the middle of the
-  // area below the bar when the window is larger than it was made.
-  void CentreControls();
-  // Answers the compositor's maximised state in a way that it accepts.
-  void FollowWindowState();
 
   QToolButton* minimise_ = nullptr;
   QToolButton* close_ = nullptr;
-  // The window's area below the bar as made, for a window without a layout,
-  // and how far its controls have moved from their places in it.
-  QSize controlsArea_;
-  QPoint controlsOffset_;
-  // The fixed size of the window while it is maximised, empty otherwise.
-  QSize fixedSize_;
 };
