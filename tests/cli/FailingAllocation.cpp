@@ -10,6 +10,8 @@
 //   PELL_FAIL_ONWARD=1       and so does every one after it
 //   PELL_ALLOCATION_COUNT=F  at exit, the numbers of allocations tried and failed go into file F
 //
+// Once the program begins to exit, nothing fails or counts any more.
+//
 // A failing operator new behaves as the library's own does when malloc finds
 // no memory: it calls the new handler, if one is installed, and tries again,
 // or throws std::bad_alloc. A failing malloc, calloc or realloc returns null
@@ -22,6 +24,7 @@
 // allocations inside it (the loader's early ones, malloc's mappings) do not.
 // The C library's aligned forms (aligned_alloc, posix_memalign) are left
 // alone; the aligned operator new counts and then takes one of them.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -54,6 +57,10 @@ struct Settings {
 
 std::uint64_t tried = 0;
 std::uint64_t failed = 0;
+// Set once the program's exit has begun: from then on nothing fails and
+// nothing counts. What runs at exit is not the program's own work: a pell
+// built for gcov writes its counts there, with fopen and malloc.
+bool exiting = false;
 
 std::uint64_t ReadNumber(const char* text) {
   std::uint64_t value = 0;
@@ -92,6 +99,7 @@ __attribute__((destructor)) void WriteCount() {
 
 // Counts one allocation and says whether it is to fail.
 bool Fails() {
+  if (exiting) return false;
   const Settings& settings = Read();
   ++tried;
   if (settings.failingAllocation == 0) return false;
@@ -136,7 +144,35 @@ void* Refused() {
   return nullptr;
 }
 
+// The program's main, run by the C library's start below.
+using TMain = int (*)(int, char**, char**);
+TMain programMain = nullptr;
+
+void StopFailing() {
+  exiting = true;
+}
+
+// Registered first thing in main, StopFailing runs before every exit handler
+// registered earlier: the C library's own, which runs the destructors of the
+// program and its libraries, gcov's among them.
+int MainThatStopsFailingAtExit(int argc, char** argv, char** environment) {
+  // Should the C library find no memory to register it, allocations simply
+  // go on failing at exit.
+  static_cast<void>(std::atexit(StopFailing));
+  return programMain(argc, argv, environment);
+}
+
 }  // namespace
+
+// The C library's start of the program, with main wrapped.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own name
+extern "C" int __libc_start_main(TMain main, int argc, char** argv, void (*init)(), void (*fini)(),
+                                 void (*rtldFini)(), void* stackEnd) {
+  using TStart = int (*)(TMain, int, char**, void (*)(), void (*)(), void (*)(), void*);
+  programMain = main;
+  auto* const start = reinterpret_cast<TStart>(dlsym(RTLD_NEXT, "__libc_start_main"));
+  return start(MainThatStopsFailingAtExit, argc, argv, init, fini, rtldFini, stackEnd);
+}
 
 extern "C" void* malloc(std::size_t bytes) {
   return Fails() ? Refused() : __libc_malloc(bytes);

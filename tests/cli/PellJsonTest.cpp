@@ -254,8 +254,8 @@ std::vector<std::string> EscapedTexts(const std::string& out) {
 // byte as the text's record does, wherever a piece would end inside a
 // character, a broken sequence or a run of continuation bytes.
 TEST(PellOutOfMemoryJsonTest, NamesTheTextAsItsRecordDoes) {
-#if defined(__SANITIZE_ADDRESS__) || defined(PELL_COUNTS_AT_EXIT)
-  GTEST_SKIP() << "no preloaded library under the sanitizer or where gcov counts at exit";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no preloaded library under the sanitizer";
 #endif
   const std::vector<std::string> sequences = {
       "\xf0\x9f\x98\x80",                  // U+1F600

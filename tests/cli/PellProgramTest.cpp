@@ -497,20 +497,11 @@ constexpr bool kLimitsWork = false;
 #else
 constexpr bool kLimitsWork = true;
 #endif
-// Memory that fails for good makes a pell built for coverage crash at exit,
-// where gcov writes its counts with malloc.
-#if defined(__SANITIZE_ADDRESS__) || defined(PELL_COUNTS_AT_EXIT)
-constexpr bool kPreloadWorks = false;
-#else
-constexpr bool kPreloadWorks = true;
-#endif
 
 TEST_P(PellProgramTableTest, WritesAndExits) {
   const ProgramCase& row = GetParam();
-  if ((row.call.addressSpaceKiB > 0 && !kLimitsWork) ||
-      (!row.call.environment.empty() && !kPreloadWorks)) {
-    GTEST_SKIP() << "no limits under the sanitizer, no preloaded library under the sanitizer "
-                    "or where gcov counts";
+  if ((row.call.addressSpaceKiB > 0 || !row.call.environment.empty()) && !kLimitsWork) {
+    GTEST_SKIP() << "no limits and no preloaded library under the sanitizer";
   }
   Call call = row.call;
   if (row.hugeLineFirst) {
