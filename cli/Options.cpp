@@ -39,7 +39,7 @@ bool TakeMaxPeriod(Options& options, std::size_t& i) {
   const std::string_view value = separate ? std::string_view(options.arguments[++i])
                                           : argument.substr(kMaxPeriodOptionWithValue.size());
   if (ParseMaxPeriod(value, options.maxPeriod)) return true;
-  options.unknownOption = value;
+  options.rejectedArgument = value;
   return false;
 }
 
@@ -73,7 +73,7 @@ Options ParseOptions(int argc, const char* const* argv) {
       }
     } else if (argument.starts_with(kLongPrefix)) {
       options.action = Action::UsageError;
-      options.unknownOption = argument;
+      options.rejectedArgument = argument;
       return options;
     }
   }

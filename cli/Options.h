@@ -29,7 +29,7 @@ struct Options {
   std::size_t endOfOptions = 0;
   // For Action::UsageError: the argument that is no option of pell. For
   // Action::BadMaxPeriod: the value given to --max-period, if any.
-  std::string_view unknownOption;
+  std::string_view rejectedArgument;
   bool maxPeriodGiven = false;
 
   // Calls run on each TEXT in order, while it returns true, and on the

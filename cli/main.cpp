@@ -49,10 +49,10 @@ int RejectOption(std::string_view message) {
 
 std::string RejectionOf(const Options& options) {
   if (options.action == Action::UsageError) {
-    return Format(cli_texts::kUnknownOption, {options.unknownOption});
+    return Format(cli_texts::kUnknownOption, {options.rejectedArgument});
   }
   if (!options.maxPeriodGiven) return cli_texts::kMissingMaxPeriod;
-  return Format(cli_texts::kBadMaxPeriod, {options.unknownOption});
+  return Format(cli_texts::kBadMaxPeriod, {options.rejectedArgument});
 }
 
 // Memory ran out, no block of the reserve is left, and std::bad_alloc could
