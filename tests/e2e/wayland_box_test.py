@@ -12,7 +12,8 @@ the one bright area of the dimmed window and checks that it sits in the
 middle of the window's frame; clicks the window's close button and its
 dimmed list, through the X server and the compositor, and then closes the
 box with Escape, and once more with Return, typed with xdotool. The window
-stays open and usable throughout.
+stays open and usable throughout. A long message wraps inside the box; one
+too long for the window opens in a box of its own.
 
 Usage: wayland_box_test.py weston|mutter PROGRAM PELL SCREENSHOT
 Exit status 77 (skipped) when the compositor does not start here.
@@ -53,10 +54,10 @@ def bright_area(shot, frame):
             box_bottom + top + TITLE_BAR_HEIGHT)
 
 
-def open_box(window):
-    """Presses "Berechnen" on "abc" and waits for the box; returns its
+def open_box(window, text="abc"):
+    """Presses "Berechnen" on text and waits for the box; returns it, its
     title, its labels, its extents and its OK button as read over the bus."""
-    window.set_text("abc")
+    window.set_text(text)
     window.press()
     read = poll(window.read_box, lambda read: read is not None and read[2] and read[4] is not None)
     if read is None or read[4] is None:
@@ -116,6 +117,21 @@ def check_keys_after_click(window, pid, frame, key):
     check(running(pid), "the program still runs after the box (%s)" % key)
 
 
+def check_long_messages(window):
+    """A long message wraps in the box inside the window; one too long for
+    the window opens in a box of its own. Both say all of it."""
+    for repeats, inside in ((20, True), (250, False)):
+        text = "1234567890" * repeats
+        box, _, labels, _, ok = open_box(window, text)
+        parent = box.get_parent()
+        where = "inside the window" if inside else "in a window of its own"
+        check(parent is not None and (parent.get_role() == Atspi.Role.FRAME) == inside
+              and labels == ["'%s' ist kein gültiger Integerwert." % text],
+              "%d digits: the whole message in a box %s" % (len(text), where))
+        Atspi.Action.do_action(ok, 0)
+        wait_for(lambda: window.alert() is None, "the box to close")
+
+
 def main():
     name, program, pell, screenshot = sys.argv[1:5]
     compositor, socket, screen = start_compositor(name)
@@ -136,6 +152,7 @@ def main():
             check_keys_after_click(window, pid, frame, "Escape")
             open_box(window)
             check_keys_after_click(window, pid, frame, "Return")
+            check_long_messages(window)
             # The window is usable again, its controls no longer blocked.
             run_solved(window, pell, "61", 11)
 
