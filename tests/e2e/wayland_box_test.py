@@ -25,7 +25,7 @@ import sys
 
 from gi.repository import Atspi
 
-from desktop_test import check, poll, run_solved, run_window, verdict, wait_for
+from desktop_test import check, find, poll, run_solved, run_window, verdict, wait_for
 from wayland_test import SKIPPED, running, start_compositor, xdotool
 
 MESSAGE = "'abc' ist kein gültiger Integerwert."
@@ -104,6 +104,11 @@ def check_keys_after_click(window, pid, frame, key):
     """With the box open, clicks the window's close button and its dimmed
     list: nothing happens behind the box, and key still closes it."""
     left, top, right, bottom = frame
+    buttons = [find(window.frame, Atspi.Role.PUSH_BUTTON, name)
+               for name in ("Minimieren", "Schließen")]
+    check(all(button is not None and not button.get_state_set().contains(Atspi.StateType.ENABLED)
+              for button in buttons),
+          "the title bar's minimise and close are disabled while the box is open (%s)" % key)
     xdotool("mousemove", str(right - CLOSE_FROM_RIGHT), str(top + TITLE_BAR_HEIGHT // 2),
             "click", "1")
     xdotool("mousemove", str(left + 40), str(bottom - 40), "click", "1")

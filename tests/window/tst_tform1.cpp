@@ -251,6 +251,10 @@ struct TInWindowBoxReading {
   bool drawnInFull;
 };
 
+// A point of the form's own background, left of the list, above where the
+// error box opens.
+constexpr QPoint kBesideTheBox(2, 45);
+
 // Clicks Button1 of a window that shows its error box inside itself; while
 // the box is open, reads it and the window, then types key into the box,
 // which must close it. A box that stays open is rejected at the end, so that
@@ -271,7 +275,6 @@ std::optional<TInWindowBoxReading> ClickButton1ForBoxInWindow(TForm1& form, Qt::
     }
     QLabel* message = MessageLabel(box);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-    const QPoint beside(box->geometry().left() / 2, form.height() / 2);
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(form.focusWidget(), Qt::Key_C, Qt::ControlModifier);
     reading = TInWindowBoxReading{
@@ -282,7 +285,7 @@ std::optional<TInWindowBoxReading> ClickButton1ForBoxInWindow(TForm1& form, Qt::
         !form.Edit1->isEnabled() && !form.Button1->isEnabled() && !form.ListBox1->isEnabled(),
         box->isAncestorOf(form.focusWidget()),
         !form.close() && form.isVisible(),
-        form.grab(QRect(beside, QSize(1, 1))).toImage().pixelColor(0, 0),
+        form.grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0),
         QGuiApplication::clipboard()->text(),
         true,
         message != nullptr && DrawnInFull(box, message) && form.rect().contains(box->geometry())};
@@ -1001,7 +1004,8 @@ void TForm1Test::ErrorBoxInWindowBlocksTheFormUntilClosed() {
   QFETCH(Qt::KeyboardModifiers, modifiers);
   const QString message = "'" + text + "' ist kein gültiger Integerwert.";
   form_->SetErrorBoxInWindow(true);
-  const QColor background = form_->grab(QRect(2, 300, 1, 1)).toImage().pixelColor(0, 0);
+  const QColor background =
+      form_->grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0);
   form_->Edit1->setText(text);
   const std::optional<TInWindowBoxReading> box = ClickButton1ForBoxInWindow(*form_, key, modifiers);
   QVERIFY(box);
@@ -1024,7 +1028,7 @@ void TForm1Test::ErrorBoxInWindowBlocksTheFormUntilClosed() {
   QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
   QVERIFY(form_->Edit1->isEnabled() && form_->Button1->isEnabled() && form_->ListBox1->isEnabled());
   QCOMPARE(form_->focusWidget(), form_->Button1);
-  QCOMPARE(form_->grab(QRect(2, 300, 1, 1)).toImage().pixelColor(0, 0), background);
+  QCOMPARE(form_->grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0), background);
   QVERIFY(form_->close());
 }
 
