@@ -188,7 +188,7 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       run_(RecordWindowCalculation),
-      errorBoxInWindow_(TTitleBar::Needed()) {
+      errorBoxInWindow_(TInWindowBox::Wanted()) {
   // Installed once, before anything asks for the window's accessible object.
   static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
   (void)accessibleFormInstalled;

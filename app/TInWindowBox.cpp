@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFont>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -132,6 +133,10 @@ QWidget* FirstFocus(QDialog& dialog) {
 }
 
 }  // namespace
+
+bool TInWindowBox::Wanted() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 bool TInWindowBox::Exec(QDialog& dialog, QWidget& window, const QRect& area) {
   QWidget* const ownParent = dialog.parentWidget();

@@ -14,6 +14,10 @@ class QWidget;
 
 class TInWindowBox {
  public:
+  // True where the program's modal windows should be shown inside their
+  // window: on Qt's Wayland platforms, whoever draws the title bar.
+  static bool Wanted();
+
   // Runs dialog, a dialog not shown yet, inside window, a top-level widget, as
   // exec() runs a modal window: returns once the dialog is closed. area, in
   // the window's coordinates, is the part of the window that the dialog may
