@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "app/PeriodNote.h"
+#include "app/TInWindowBox.h"
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
 #include "app/WindowTexts.h"
@@ -186,7 +187,8 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      run_(RecordWindowCalculation) {
+      run_(RecordWindowCalculation),
+      errorBoxInWindow_(TInWindowBox::Wanted()) {
   // Installed once, before anything asks for the window's accessible object.
   static const bool accessibleFormInstalled = (QAccessible::installFactory(AccessibleForm), true);
   (void)accessibleFormInstalled;
@@ -385,16 +387,32 @@ void TForm1::NoteWhyThereIsNoSolution() {
 void TForm1::ShowError(const std::string& text) {
   const QString message = QString::fromStdString(text);
   TErrorBox box(message, this);
-  // Only closing ends the box: no maximise, and minimising would leave the
-  // window blocked behind it.
-  if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     label->setAccessibleName(message);
   }
+  if (errorBoxInWindow_ && ShowErrorInWindow(box)) return;
+  // Only closing ends the box: no maximise, and minimising would leave the
+  // window blocked behind it.
+  if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
   box.exec();
+}
+
+void TForm1::SetErrorBoxInWindow(bool inWindow) {
+  errorBoxInWindow_ = inWindow;
+}
+
+bool TForm1::ShowErrorInWindow(QMessageBox& box) {
+  // Over the form below the title bar. A screen reader names a box inside
+  // the window by its accessible name, not by its title.
+  QRect form = rect();
+  if (const auto* bar = findChild<TTitleBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    form.setTop(bar->geometry().bottom() + 1);
+  }
+  box.setAccessibleName(box.windowTitle());
+  return TInWindowBox::Exec(box, *this, form);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -275,8 +275,11 @@ class Window:
             Atspi.generate_mouse_event(x, y, "b5c")
 
     def alert(self):
+        """The error box: a window of its own, a child of the application;
+        on Wayland drawn inside the window, a child of the window."""
         self.application.clear_cache()
-        for child in children(self.application):
+        self.frame.clear_cache()
+        for child in children(self.application) + children(self.frame):
             try:
                 if child is not None and child.get_role() == Atspi.Role.ALERT:
                     return child

@@ -232,6 +232,71 @@ QWidget* NextTabStop(QWidget* widget) {
   return next;
 }
 
+// What the error box inside the window showed while it was open.
+struct TInWindowBoxReading {
+  QString title;
+  QString text;
+  QAccessible::Role role;
+  // From the box's centre to the window's.
+  QPoint offCentre;
+  bool formBlocked;
+  bool focusInBox;
+  bool closeRefused;
+  // The window's background beside the box, dimmed behind it, and without it.
+  QColor besideBox;
+  // What Ctrl+C in the box put on the clipboard.
+  QString copied;
+  bool closedByKey;
+  // Whether the whole message is drawn, and the whole box within the window.
+  bool drawnInFull;
+};
+
+// A point of the form's own background, left of the list, above where the
+// error box opens.
+constexpr QPoint kBesideTheBox(2, 45);
+
+// Clicks Button1 of a window that shows its error box inside itself; while
+// the box is open, reads it and the window, then types key into the box,
+// which must close it. A box that stays open is rejected at the end, so that
+// a failing test cannot hang.
+std::optional<TInWindowBoxReading> ClickButton1ForBoxInWindow(TForm1& form, Qt::Key key,
+                                                              Qt::KeyboardModifiers modifiers) {
+  std::optional<TInWindowBoxReading> reading;
+  QTimer watcher;
+  watcher.setInterval(20);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = form.findChild<QMessageBox*>();
+    if (box == nullptr || !box->isVisible()) return;
+    // A box of its own, or one that the key left open.
+    if (reading || box->isWindow()) {
+      if (reading) reading->closedByKey = false;
+      box->reject();
+      return;
+    }
+    QLabel* message = MessageLabel(box);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(form.focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    reading = TInWindowBoxReading{
+        accessible ? accessible->text(QAccessible::Name) : QString(),
+        message ? ScreenReaderText(message) : QString(),
+        accessible ? accessible->role() : QAccessible::NoRole,
+        box->geometry().center() - form.rect().center(),
+        !form.Edit1->isEnabled() && !form.Button1->isEnabled() && !form.ListBox1->isEnabled(),
+        box->isAncestorOf(form.focusWidget()),
+        !form.close() && form.isVisible(),
+        form.grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0),
+        QGuiApplication::clipboard()->text(),
+        true,
+        message != nullptr && DrawnInFull(box, message) && form.rect().contains(box->geometry())};
+    QTest::keyClick(form.focusWidget(), key, modifiers);
+  });
+  watcher.start();
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  watcher.stop();
+  return reading;
+}
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -275,6 +340,9 @@ class TForm1Test : public QObject {
   void TabIntoTheListShowsTheFocus_data();
   void TabIntoTheListShowsTheFocus();
   void ScreenReaderAnnouncesAWindow();
+  void ErrorBoxInWindowBlocksTheFormUntilClosed_data();
+  void ErrorBoxInWindowBlocksTheFormUntilClosed();
+  void ErrorBoxTooTallForTheWindowOpensOnItsOwn();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -916,6 +984,81 @@ void TForm1Test::ScreenReaderAnnouncesAWindow() {
   QCOMPARE(window->text(QAccessible::Name), "Pellsche Gleichung");
   // Its controls stay its children.
   QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(form_->Edit1)) >= 0, true);
+}
+
+void TForm1Test::ErrorBoxInWindowBlocksTheFormUntilClosed_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  const QString longText = QString("1234567890").repeated(20);
+  QTest::newRow("abc, Escape") << "abc" << Qt::Key_Escape << Qt::KeyboardModifiers();
+  QTest::newRow("abc, Return") << "abc" << Qt::Key_Return << Qt::KeyboardModifiers();
+  QTest::newRow("abc, Enter") << "abc" << Qt::Key_Enter
+                              << Qt::KeyboardModifiers(Qt::KeypadModifier);
+  QTest::newRow("200 digits, Escape") << longText << Qt::Key_Escape << Qt::KeyboardModifiers();
+}
+
+void TForm1Test::ErrorBoxInWindowBlocksTheFormUntilClosed() {
+  QFETCH(QString, text);
+  QFETCH(Qt::Key, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  const QString message = "'" + text + "' ist kein gültiger Integerwert.";
+  form_->SetErrorBoxInWindow(true);
+  const QColor background =
+      form_->grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0);
+  form_->Edit1->setText(text);
+  const std::optional<TInWindowBoxReading> box = ClickButton1ForBoxInWindow(*form_, key, modifiers);
+  QVERIFY(box);
+  // An alert with the title as its name, as a box of its own is.
+  QCOMPARE(box->role, QAccessible::AlertMessage);
+  QCOMPARE(box->title, "Pellsche Gleichung");
+  QCOMPARE(box->text, message);
+  QCOMPARE(box->copied, message);
+  QVERIFY2(box->offCentre.manhattanLength() <= 1,
+           qPrintable(QString("%1,%2").arg(box->offCentre.x()).arg(box->offCentre.y())));
+  QVERIFY(box->formBlocked);
+  QVERIFY(box->focusInBox);
+  QVERIFY(box->closeRefused);
+  QVERIFY2(box->besideBox.lightness() < background.lightness(),
+           qPrintable(box->besideBox.name() + " behind the box, " + background.name()));
+  QVERIFY(box->closedByKey);
+  QVERIFY(box->drawnInFull);
+  // Closed by the key: the form as it was, the focus back on Button1, where
+  // the click put it.
+  QVERIFY(form_->findChild<QMessageBox*>() == nullptr);
+  QVERIFY(form_->Edit1->isEnabled() && form_->Button1->isEnabled() && form_->ListBox1->isEnabled());
+  QCOMPARE(form_->focusWidget(), form_->Button1);
+  QCOMPARE(form_->grab(QRect(kBesideTheBox, QSize(1, 1))).toImage().pixelColor(0, 0), background);
+  QVERIFY(form_->close());
+}
+
+void TForm1Test::ErrorBoxTooTallForTheWindowOpensOnItsOwn() {
+  // Some fifty lines of message: more than the window's height.
+  const QString text = QString("1234567890").repeated(250);
+  form_->SetErrorBoxInWindow(true);
+  form_->Edit1->setText(text);
+  // Whether the box was a window, a modal one, and its text; it is closed
+  // wherever it opened.
+  std::optional<std::pair<bool, QString>> box;
+  QTimer watcher;
+  watcher.setInterval(20);
+  connect(&watcher, &QTimer::timeout, [&] {
+    auto* shown = form_->findChild<QMessageBox*>();
+    if (shown == nullptr || !shown->isVisible() || box) return;
+    box.emplace(shown->isWindow() && QApplication::activeModalWidget() == shown,
+                ScreenReaderText(MessageLabel(shown)));
+    shown->reject();
+  });
+  watcher.start();
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  watcher.stop();
+  QVERIFY(box);
+  QVERIFY(box->first);
+  QCOMPARE(box->second, "'" + text + "' ist kein gültiger Integerwert.");
+  // The window is usable afterwards.
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QCOMPARE(form_->ListBox1->count(), 11);
 }
 
 QTEST_MAIN(TForm1Test)

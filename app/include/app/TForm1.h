@@ -14,6 +14,7 @@ class QFocusFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMessageBox;
 class QPushButton;
 
 class TForm1 : public QWidget {
@@ -29,6 +30,12 @@ class TForm1 : public QWidget {
   // Replaces the calculation that Button1 starts, so that a test can make a
   // run fail in ways no input text provokes (exhausted memory).
   void SetRun(TRun run);
+
+  // Whether the error box is drawn inside the window, over the form, rather
+  // than as a window of its own: on Wayland, where the compositor, not the
+  // program, places a modal window and decides which window has the
+  // keyboard. A test sets it to see that box on any platform.
+  void SetErrorBoxInWindow(bool inWindow);
 
   // The controls: the field for D, the list of the run's lines, the button
   // that starts a run, the label before the field; owned by the window.
@@ -53,6 +60,8 @@ class TForm1 : public QWidget {
   void CopySelectedLines();
   // The error box with the run's message.
   void ShowError(const std::string& text);
+  // The error box inside the window; false where it does not fit there.
+  bool ShowErrorInWindow(QMessageBox& box);
   void NoteWhyThereIsNoSolution();
 
   TRun run_;
@@ -65,4 +74,5 @@ class TForm1 : public QWidget {
   QFocusFrame* listFocusFrame_ = nullptr;
   // What the last run found and how it ended; Failed before the first run.
   TRunResult lastRun_;
+  bool errorBoxInWindow_;
 };

@@ -1,0 +1,176 @@
+# SPDX-License-Identifier: MIT
+"""The error box of the window program as a native Wayland client, under
+weston or mutter: where it opens and whether it keeps the keyboard.
+
+Runs inside a private D-Bus session under Xvfb (desktop_test.sh), the
+compositor nested in the X server as in wayland_test.py. A compositor places
+a client's modal window as it likes and gives the keyboard to the window
+clicked last, so the program draws the box inside its window, over the
+dimmed form. The test reads the box over the accessibility bus (an alert,
+its title, text and OK, a child of the window); finds it in a screenshot as
+the one bright area of the dimmed window and checks that it sits in the
+middle of the window's frame; clicks the window's close button and its
+dimmed list, through the X server and the compositor, and then closes the
+box with Escape, and once more with Return, typed with xdotool. The window
+stays open and usable throughout. A long message wraps inside the box; one
+too long for the window opens in a box of its own.
+
+Usage: wayland_box_test.py weston|mutter PROGRAM PELL SCREENSHOT
+Exit status 77 (skipped) when the compositor does not start here.
+"""
+
+import os
+import subprocess
+import sys
+
+from gi.repository import Atspi
+
+from desktop_test import check, find, poll, run_solved, run_window, verdict, wait_for
+from wayland_test import SKIPPED, running, start_compositor, xdotool
+
+MESSAGE = "'abc' ist kein gültiger Integerwert."
+# The program's own title bar, above the form: its height, and the close
+# button's centre from the frame's right edge.
+TITLE_BAR_HEIGHT = 30
+CLOSE_FROM_RIGHT = 16
+# How far the box's centre may lie from the window's [px]: the two halves
+# of an odd difference in size, and a pixel of the edge around the box.
+CENTRE_TOLERANCE = 2
+# The dimmed form is darker than this everywhere (white under the shade
+# reads about 166); the box's own background is lighter (about 239).
+BRIGHT = 200
+
+
+def bright_area(shot, frame):
+    """The box around the bright pixels of the window below its title bar,
+    in screen coordinates, or None."""
+    left, top, right, bottom = frame
+    form = shot.crop((left, top + TITLE_BAR_HEIGHT, right, bottom)).convert("L")
+    found = form.point(lambda value: 255 if value > BRIGHT else 0).getbbox()
+    if found is None:
+        return None
+    box_left, box_top, box_right, box_bottom = found
+    return (box_left + left, box_top + top + TITLE_BAR_HEIGHT, box_right + left,
+            box_bottom + top + TITLE_BAR_HEIGHT)
+
+
+def open_box(window, text="abc"):
+    """Presses "Berechnen" on text and waits for the box; returns it, its
+    title, its labels, its extents and its OK button as read over the bus."""
+    window.set_text(text)
+    window.press()
+    read = poll(window.read_box, lambda read: read is not None and read[2] and read[4] is not None)
+    if read is None or read[4] is None:
+        raise AssertionError("timed out waiting for the error box and its OK")
+    return read
+
+
+def check_box_centred(window, screen, frame, screenshot):
+    """The box as the bus reads it, and where the screen shows it."""
+    box, title, labels, extents, _ = open_box(window)
+    check(title == "Pellsche Gleichung" and labels == [MESSAGE],
+          "the box is an alert 'Pellsche Gleichung' saying %r (read %r, %r)"
+          % (MESSAGE, title, labels))
+    check(box.get_parent() is not None and box.get_parent().get_role() == Atspi.Role.FRAME,
+          "the box is drawn inside the window")
+
+    # The box is drawn once two screenshots in a row show it at the same place.
+    areas = [None]
+
+    def drawn():
+        shot = screen.shot()
+        areas.append(bright_area(shot, frame))
+        return (areas[-1], shot) if areas[-1] is not None and areas[-1] == areas[-2] else None
+
+    area, shot = wait_for(drawn, "the box on the screen")
+    left, top, right, bottom = area
+    print("     the box on the screen: %r, the window: %r" % (area, frame))
+    # The bright area is the box's own background; its size is the box's.
+    check(abs((right - left) - extents.width) <= 1 and abs((bottom - top) - extents.height) <= 1,
+          "the bright area is the box: %d x %d, the box %d x %d"
+          % (right - left, bottom - top, extents.width, extents.height))
+    box_centre = ((left + right) / 2, (top + bottom) / 2)
+    window_centre = ((frame[0] + frame[2]) / 2, (frame[1] + frame[3]) / 2)
+    check(abs(box_centre[0] - window_centre[0]) <= CENTRE_TOLERANCE and
+          abs(box_centre[1] - window_centre[1]) <= CENTRE_TOLERANCE,
+          "the box is centred over the window: centre %r, the window's %r"
+          % (box_centre, window_centre))
+    os.makedirs(os.path.dirname(screenshot), exist_ok=True)
+    shot.crop(frame).save(screenshot)
+    print("     screenshot %s" % screenshot)
+
+
+def check_keys_after_click(window, pid, frame, key):
+    """With the box open, clicks the window's close button and its dimmed
+    list: nothing happens behind the box, and key still closes it."""
+    left, top, right, bottom = frame
+    buttons = [find(window.frame, Atspi.Role.PUSH_BUTTON, name)
+               for name in ("Minimieren", "Schließen")]
+    check(all(button is not None and not button.get_state_set().contains(Atspi.StateType.ENABLED)
+              for button in buttons),
+          "the title bar's minimise and close are disabled while the box is open (%s)" % key)
+    xdotool("mousemove", str(right - CLOSE_FROM_RIGHT), str(top + TITLE_BAR_HEIGHT // 2),
+            "click", "1")
+    xdotool("mousemove", str(left + 40), str(bottom - 40), "click", "1")
+    # The clicks have reached the program once the box answers the bus
+    # again after them; then it must still be open.
+    check(poll(window.read_box, lambda read: read is not None) is not None and running(pid),
+          "after clicks on close and on the list the box is still open (%s)" % key)
+    xdotool("key", key)
+    closed = poll(lambda: window.alert() is None, bool)
+    check(closed, "after a click on the window, %s closes the box" % key)
+    check(running(pid), "the program still runs after the box (%s)" % key)
+
+
+def check_long_messages(window):
+    """A long message wraps in the box inside the window; one too long for
+    the window opens in a box of its own. Both say all of it."""
+    for repeats, inside in ((20, True), (250, False)):
+        text = "1234567890" * repeats
+        box, _, labels, _, ok = open_box(window, text)
+        parent = box.get_parent()
+        where = "inside the window" if inside else "in a window of its own"
+        check(parent is not None and (parent.get_role() == Atspi.Role.FRAME) == inside
+              and labels == ["'%s' ist kein gültiger Integerwert." % text],
+              "%d digits: the whole message in a box %s" % (len(text), where))
+        Atspi.Action.do_action(ok, 0)
+        wait_for(lambda: window.alert() is None, "the box to close")
+
+
+def main():
+    name, program, pell, screenshot = sys.argv[1:5]
+    compositor, socket, screen = start_compositor(name)
+    if compositor is None:
+        if not screen:
+            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
+            return 1
+        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
+        return SKIPPED
+    try:
+        base = screen.stable_shot("the compositor's empty screen")
+        environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
+
+        def drive(window, pid):
+            frame, _ = screen.changed_area(base, "the window on the screen")
+            print("     the window's frame: %r" % (frame,))
+            check_box_centred(window, screen, frame, screenshot)
+            check_keys_after_click(window, pid, frame, "Escape")
+            open_box(window)
+            check_keys_after_click(window, pid, frame, "Return")
+            check_long_messages(window)
+            # The window is usable again, its controls no longer blocked.
+            run_solved(window, pell, "61", 11)
+
+        status = run_window(program, drive, environment)
+        return verdict() if status == 0 else status
+    finally:
+        compositor.terminate()
+        try:
+            compositor.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            compositor.kill()
+            compositor.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
