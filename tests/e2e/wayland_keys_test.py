@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""The window program and weston's own keys: maximise and fullscreen.
+"""The window program and the compositor's own keys: maximise and fullscreen.
 
-Runs inside a private D-Bus session under Xvfb (desktop_test.sh), with weston
-nested in the X server as wayland_test.py starts it, and the program without
-DISPLAY, so that it opens on Wayland.
+Runs inside a private D-Bus session under Xvfb (desktop_test.sh), with the
+compositor nested in the X server as wayland_test.py starts it, and the
+program without DISPLAY, so that it opens on Wayland.
 
 weston's desktop shell maximises a window of fixed size all the same and ends
 the connection when the window's next frame is not of the size it gave. Its
@@ -14,10 +14,16 @@ again afterwards, and a run of 61 lists what pell prints, in each state. So
 does the error box. Frames are found in screenshots of the compositor's
 screen: Wayland tells a client nothing of its position.
 
-Usage: wayland_keys_test.py PROGRAM PELL
-Exit status 77 (skipped) when weston does not start here.
+mutter offers no maximise for a window of fixed size: its maximise key
+(Super+Up) leaves the window as it is.
+
+Usage: wayland_keys_test.py weston|mutter PROGRAM PELL [SCREENSHOTS]
+SCREENSHOTS: a folder for the screen with the window maximised and in
+fullscreen, the error box maximised (weston).
+Exit status 77 (skipped) when the compositor does not start here.
 """
 
+import os
 import sys
 
 from PIL import ImageChops
@@ -108,7 +114,15 @@ def check_filled(what, shot, top, made, made_shot, screen):
           "made %r)" % (what, corner, window_colour))
 
 
-def check_keys(window, pid, pell, screen, base):
+def save(shot, folder, name):
+    if folder and shot is not None:
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name)
+        shot.save(path)
+        print("     screenshot %s" % path)
+
+
+def check_keys(window, pid, pell, screen, base, screenshots):
     made, normal_shot = screen.changed_area(base, "the window on the screen")
     print("     the window's frame: %r" % (made,))
     normal = made
@@ -125,6 +139,7 @@ def check_keys(window, pid, pell, screen, base):
         check(running(pid), "%s: the program still runs" % what)
         if shot is not None:
             check_filled(what, shot, top, normal, normal_shot, screen)
+            save(shot, screenshots, "pellsche-gleichung-weston-%s.png" % what)
         run_solved(window, pell, "61", 11)
         check(running(pid), "%s: the program still runs after a run" % what)
         xdotool("key", key)
@@ -136,7 +151,7 @@ def check_keys(window, pid, pell, screen, base):
     run_solved(window, pell, "61", 11)
 
 
-def check_box_keys(window, pid, pell, screen, base):
+def check_box_keys(window, pid, pell, screen, base, screenshots):
     """The error box maximised and back, then closed by its OK."""
     before = screen.stable_shot("the window before the box")
     window.set_text("abc")
@@ -146,8 +161,9 @@ def check_box_keys(window, pid, pell, screen, base):
     for key, what in (("super+shift+m", "maximised"), ("super+shift+f", "fullscreen")):
         click_title_bar(box)
         xdotool("key", key)
-        settled_frame(screen, base, lambda area: area[2] - area[0] == screen.width,
-                      "the error box %s" % what)
+        _, shot = settled_frame(screen, base, lambda area: area[2] - area[0] == screen.width,
+                                "the error box %s" % what)
+        save(shot, screenshots, "pellsche-gleichung-weston-box-%s.png" % what)
         check(running(pid) and window.alert() is not None,
               "the error box %s: the program runs and the box stays open" % what)
         xdotool("key", key)
@@ -162,22 +178,40 @@ def check_box_keys(window, pid, pell, screen, base):
     run_solved(window, pell, "61", 11)
 
 
+def check_mutter_keys(window, pid, pell, screen, base):
+    """mutter's maximise key leaves the window of fixed size as it is."""
+    frame, _ = screen.changed_area(base, "the window on the screen")
+    print("     the window's frame: %r" % (frame,))
+    click_title_bar(frame)
+    xdotool("key", "super+Up")
+    # The run takes mutter's answer to the key, if any, with it.
+    run_solved(window, pell, "61", 11)
+    check(running(pid), "Super+Up: the program still runs")
+    after, _ = screen.changed_area(base, "the window after Super+Up")
+    check(after == frame, "Super+Up: the window stays where and as large as it was: %r, "
+          "before %r" % (after, frame))
+
+
 def main():
-    program, pell = sys.argv[1:3]
-    compositor, socket, screen = start_compositor("weston")
+    name, program, pell = sys.argv[1:4]
+    screenshots = sys.argv[4] if len(sys.argv) > 4 else None
+    compositor, socket, screen = start_compositor(name)
     if compositor is None:
         if not screen:
-            print("FAIL weston made no Wayland socket; its output:\n%s" % socket)
+            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
             return 1
-        print("SKIP: weston does not start here; its output:\n%s" % socket)
+        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
         return SKIPPED
     try:
         base = screen.stable_shot("the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
 
         def drive(window, pid):
-            check_keys(window, pid, pell, screen, base)
-            check_box_keys(window, pid, pell, screen, base)
+            if name == "mutter":
+                check_mutter_keys(window, pid, pell, screen, base)
+                return
+            check_keys(window, pid, pell, screen, base, screenshots)
+            check_box_keys(window, pid, pell, screen, base, screenshots)
 
         status = run_window(program, drive, environment)
         return verdict() if status == 0 else status
