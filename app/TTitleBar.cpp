@@ -100,11 +100,12 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == parentWidget() && event->type() == QEvent::Resize) CentreControls();
   if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) update();
-  // Lifted right after the window system's window is shown, before the
-  // first configure event can be handled: from then on every configure is
-  // applied at its size, and the acknowledgement of a maximised state goes
-  // out with the window at the size that came with it, whenever the widgets
-  // follow. Once shown, since a message box fixes its size when shown.
+  // The limits go within show(), right after the window system's window
+  // is made, and so before any configure event that comes after it is
+  // handled: Qt applies each configure at its size, bounded by the limits,
+  // and acknowledges it at once, so that the frame after a maximised state
+  // is of the size that came with it, whenever the widgets follow. Not
+  // earlier: a message box fixes its size when it is shown.
   if (watched == parentWidget() && event->type() == QEvent::ShowToParent && free_) {
     parentWidget()->setMinimumSize(0, 0);
     parentWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
