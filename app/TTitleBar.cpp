@@ -2,8 +2,10 @@
 #include "app/TTitleBar.h"
 
 #include <QEvent>
+#include <QFocusFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/CompositorSizeRules.h"
 #include "app/WindowTexts.h"
 
 namespace {
@@ -42,14 +45,15 @@ bool TTitleBar::Needed() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
+TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons, TSizing sizing) {
   // Qt draws no title bar of its own on a frameless window; it ignores
   // frameless while the flags ask for parts of a title bar.
   const Qt::WindowFlags titleBarHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                         Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
   window->setWindowFlags((window->windowFlags() & ~titleBarHints) | Qt::FramelessWindowHint);
-  if (window->layout() != nullptr) {
+  const bool laidOut = window->layout() != nullptr;
+  if (laidOut) {
     window->setContentsMargins(window->contentsMargins() + QMargins(0, kHeight, 0, 0));
   } else {
     const QSize size = window->size();
@@ -61,6 +65,9 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
     window->setFixedSize(size.width(), size.height() + kHeight);
   }
   auto* bar = new TTitleBar(window, buttons);
+  bar->free_ = sizing == TSizing::Free ||
+               (sizing == TSizing::AsTheCompositorNeeds && CompositorMaximisesFixedSize());
+  if (!laidOut) bar->controlsArea_ = window->size();
   bar->setGeometry(0, 0, window->width(), kHeight);
   bar->PlaceButtons();
   window->installEventFilter(bar);
@@ -91,8 +98,47 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
     setGeometry(0, 0, parentWidget()->width(), kHeight);
     PlaceButtons();
   }
+  if (watched == parentWidget() && event->type() == QEvent::Resize) CentreControls();
   if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) update();
+  // The limits go within show(), right after the window system's window
+  // is made, and so before any configure event that comes after it is
+  // handled: Qt applies each configure at its size, bounded by the limits,
+  // and acknowledges it at once, so that the frame after a maximised state
+  // is of the size that came with it, whenever the widgets follow. Not
+  // earlier: a message box fixes its size when it is shown.
+  if (watched == parentWidget() && event->type() == QEvent::ShowToParent && free_) {
+    parentWidget()->setMinimumSize(0, 0);
+    parentWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  // A message box fixes its size anew on every request of its layout; one
+  // of free size keeps the size that the compositor gave it instead, its
+  // layout laid out in it.
+  if (watched == parentWidget() && event->type() == QEvent::LayoutRequest && free_ &&
+      parentWidget()->isVisible() && parentWidget()->layout() != nullptr) {
+    parentWidget()->layout()->activate();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void TTitleBar::CentreControls() {
+  if (!controlsArea_.isValid()) return;
+  QWidget* window = parentWidget();
+  // Where the window is smaller than made, the controls keep their places.
+  const QPoint offset(std::max(0, (window->width() - controlsArea_.width()) / 2),
+                      std::max(0, (window->height() - controlsArea_.height()) / 2));
+  const QPoint shift = offset - controlsOffset_;
+  if (shift.isNull()) return;
+  controlsOffset_ = offset;
+  for (QObject* child : window->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    // A focus frame follows the control that it frames by itself.
+    if (control == nullptr || control == this || control->isWindow() ||
+        qobject_cast<QFocusFrame*>(control) != nullptr) {
+      continue;
+    }
+    control->move(control->pos() + shift);
+  }
 }
 
 void TTitleBar::paintEvent(QPaintEvent* /*event*/) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "app/CalculationRun.h"
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
+#include "app/TTitleBar.h"
 
 namespace {
 
@@ -343,6 +345,9 @@ class TForm1Test : public QObject {
   void ErrorBoxInWindowBlocksTheFormUntilClosed_data();
   void ErrorBoxInWindowBlocksTheFormUntilClosed();
   void ErrorBoxTooTallForTheWindowOpensOnItsOwn();
+  void TitleBarWindowSizing_data();
+  void TitleBarWindowSizing();
+  void TitleBarMessageBoxOfFreeSizeKeepsItsSize();
 
  private:
   // Clicks Button1 and returns the message box that the click opened, if
@@ -1059,6 +1064,68 @@ void TForm1Test::ErrorBoxTooTallForTheWindowOpensOnItsOwn() {
   TypeText(form_->Edit1, "61");
   QVERIFY(!ClickButton1());
   QCOMPARE(form_->ListBox1->count(), 11);
+}
+
+// A window with its own title bar keeps its fixed size where the compositor
+// holds it to it; of free size (weston maximises it all the same) it is
+// bounded by nothing once shown and takes the size it is given, the bar
+// across its width and its controls in the middle below the bar.
+void TForm1Test::TitleBarWindowSizing_data() {
+  QTest::addColumn<bool>("free");
+  QTest::newRow("fixed") << false;
+  QTest::newRow("free") << true;
+}
+
+void TForm1Test::TitleBarWindowSizing() {
+  QFETCH(bool, free);
+  QWidget window;
+  window.setFixedSize(300, 200);
+  auto* control = new QLabel(QStringLiteral("D = "), &window);
+  control->setGeometry(10, 10, 40, 14);
+  const TTitleBar* bar =
+      TTitleBar::AddTo(&window, TTitleBar::TButtons::MinimiseAndClose,
+                       free ? TTitleBar::TSizing::Free : TTitleBar::TSizing::Fixed);
+  const QSize made(300, 200 + TTitleBar::kHeight);
+  const QPoint below(10, 10 + TTitleBar::kHeight);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(window.size(), made);
+  QCOMPARE(control->pos(), below);
+  // The limits that the compositor is told.
+  const QSize unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  QCOMPARE(window.windowHandle()->minimumSize(), free ? QSize(0, 0) : made);
+  QCOMPARE(window.windowHandle()->maximumSize(), free ? unbounded : made);
+
+  const QSize large(700, 500);
+  window.resize(large);
+  if (!free) {
+    QCOMPARE(window.size(), made);
+    return;
+  }
+  QTRY_COMPARE(window.size(), large);
+  QCOMPARE(bar->width(), large.width());
+  QCOMPARE(control->pos(), below + QPoint((700 - 300) / 2, (500 - 230) / 2));
+  window.resize(made);
+  QTRY_COMPARE(window.size(), made);
+  QCOMPARE(control->pos(), below);
+}
+
+// A message box fixes its size anew whenever its layout asks; of free size
+// it keeps the size it was given.
+void TForm1Test::TitleBarMessageBoxOfFreeSizeKeepsItsSize() {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Pellsche Gleichung"),
+                  QStringLiteral("'abc' ist kein gültiger Integerwert."), QMessageBox::Ok);
+  const TTitleBar* bar =
+      TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly, TTitleBar::TSizing::Free);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  const QSize large = box.size() + QSize(400, 300);
+  box.resize(large);
+  QTRY_COMPARE(box.size(), large);
+  box.layout()->invalidate();
+  QCoreApplication::sendPostedEvents(&box, QEvent::LayoutRequest);
+  QCOMPARE(box.size(), large);
+  QCOMPARE(bar->width(), large.width());
 }
 
 QTEST_MAIN(TForm1Test)

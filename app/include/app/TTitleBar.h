@@ -13,6 +13,9 @@ class TTitleBar : public QWidget {
 
  public:
   enum class TButtons { CloseOnly, MinimiseAndClose };
+  // Whether the window stays of the fixed size it was made with, or takes
+  // the size the compositor gives it; or whichever the compositor needs.
+  enum class TSizing { AsTheCompositorNeeds, Fixed, Free };
 
   // True where windows get no title bar from the window system but Qt's own,
   // which offers maximise to every window (Qt's Wayland platforms).
@@ -23,7 +26,14 @@ class TTitleBar : public QWidget {
   // the room for it as a margin above the layout; one without grows by the
   // title bar's height and its controls move down by as much, so that the
   // area below the title bar is the window as it was.
-  static TTitleBar* AddTo(QWidget* window, TButtons buttons);
+  //
+  // Where the compositor maximises a window of fixed size all the same (see
+  // CompositorMaximisesFixedSize), the window is bounded by no size once it
+  // is shown: it takes whatever size the compositor gives, the bar across
+  // its whole width. A window without a layout keeps its controls as they
+  // were made, in the middle of the area below the bar.
+  static TTitleBar* AddTo(QWidget* window, TButtons buttons,
+                          TSizing sizing = TSizing::AsTheCompositorNeeds);
 
   static constexpr int kHeight = 30;
 
@@ -36,7 +46,15 @@ class TTitleBar : public QWidget {
  private:
   TTitleBar(QWidget* window, TButtons buttons);
   void PlaceButtons();
+  // Keeps the controls of a window without a layout in the middle of the
+  // area below the bar while the window is larger than it was made.
+  void CentreControls();
 
   QToolButton* minimise_ = nullptr;
   QToolButton* close_ = nullptr;
+  bool free_ = false;
+  // The area below the bar as made, for a window without a layout, and how
+  // far its controls have moved from their places in it.
+  QSize controlsArea_;
+  QPoint controlsOffset_;
 };
