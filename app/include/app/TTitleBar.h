@@ -36,6 +36,9 @@ class TTitleBar : public QWidget {
  private:
   TTitleBar(QWidget* window, TButtons buttons);
   void PlaceButtons();
+  // The window's edge: between the window's text and its face, with the
+  // contrast a control's boundary needs against the face.
+  QColor EdgeColour() const;
 
   QToolButton* minimise_ = nullptr;
   QToolButton* close_ = nullptr;
