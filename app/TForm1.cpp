@@ -31,6 +31,7 @@
 #include "app/TInWindowBox.h"
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
+#include "app/WaitCursor.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
 
@@ -171,15 +172,6 @@ class TErrorBox : public QMessageBox {
 void RecordWindowCalculation(TCalculationWindow& window, TRunResult& result) {
   RecordCalculation(window, result, TMinusOne::Skip);
 }
-
-// The wait cursor for as long as a run is busy.
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -8,11 +8,12 @@
 #include <QLayout>
 #include <QMargins>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "app/CompositorSizeRules.h"
 #include "app/WindowTexts.h"
@@ -27,17 +28,146 @@ constexpr int kSideRoom = 6;
 // bar here, and a click there does nothing.
 constexpr int kCloseCentre = 16;
 constexpr int kMinimiseCentre = 64;
+// The glyphs' size, as that of the style's title bar pixmaps.
+constexpr int kGlyphSize = 10;
+// What normal text needs against its background to be read (the ratio of the
+// two relative luminances, each plus 0.05), with room for rounding: the
+// glyphs of an inactive window, the title then and the line below the bar.
+constexpr double kDimmedContrast = 4.8;
+// The window's edge against the window's face: a boundary needs 3 : 1
+// against what lies beside it, and the edge lies beside an unknown desktop
+// too. Far from the face (dark on a light window, light on a dark one), it
+// parts the window from a desktop like its face, and the face parts it from
+// a desktop like the edge; a mid-grey desktop still differs from both.
+constexpr double kEdgeContrast = 7.0;
 
-QToolButton* TitleButton(QWidget* bar, QStyle::StandardPixmap icon, const QString& name) {
-  auto* button = new QToolButton(bar);
-  button->setIcon(bar->style()->standardIcon(icon, nullptr, bar));
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(kButtonSize, kButtonSize);
-  button->setToolTip(name);
-  button->setAccessibleName(name);
-  return button;
+double RelativeLuminance(const QColor& colour) {
+  const auto linear = [](float value) {
+    const auto channel = static_cast<double>(value);
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
 }
+
+double Contrast(const QColor& a, const QColor& b) {
+  const auto [darker, lighter] = std::minmax({RelativeLuminance(a), RelativeLuminance(b)});
+  return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The colour share of the way from background to foreground.
+QColor Mix(const QColor& background, const QColor& foreground, double share) {
+  const auto channel = [share](int from, int to) {
+    return static_cast<int>(std::lround(from + (to - from) * share));
+  };
+  return {channel(background.red(), foreground.red()),
+          channel(background.green(), foreground.green()),
+          channel(background.blue(), foreground.blue())};
+}
+
+// The colour between background and foreground nearest to the background
+// that still has the contrast against it; the foreground where even that
+// falls short. The luminance grows steadily along the way, so halving finds it.
+QColor WithContrast(const QColor& background, const QColor& foreground, double contrast) {
+  if (Contrast(background, foreground) <= contrast) return foreground;
+  double low = 0.0;
+  double high = 1.0;
+  for (int step = 0; step < 16; ++step) {
+    const double middle = (low + high) / 2;
+    (Contrast(background, Mix(background, foreground, middle)) >= contrast ? high : low) = middle;
+  }
+  return Mix(background, foreground, high);
+}
+
+// A line's width in device pixels: one pixel of the window, made whole.
+int LineWidth(qreal devicePixelRatio) {
+  return std::max(1, static_cast<int>(std::lround(devicePixelRatio)));
+}
+
+// The window's edge, a line of LineWidth inside its border, drawn by the
+// painter in device pixels. Weston and mutter draw no border or shadow
+// around a window that draws its own title bar: without the edge a light
+// window on a light desktop (or a dark one on a dark) has none. A shadow
+// would need a surface larger than the window, transparent around it, with
+// an input region and a window geometry that leave the margin out, which
+// Qt 6.4 offers a frameless window no way to say; without them the
+// compositor would place, centre and snap the shadow as part of the window.
+void PaintEdge(QPainter& painter, const QSize& deviceSize, int lineWidth, const QColor& colour) {
+  const int width = deviceSize.width();
+  const int height = deviceSize.height();
+  painter.fillRect(0, 0, width, lineWidth, colour);
+  painter.fillRect(0, height - lineWidth, width, lineWidth, colour);
+  painter.fillRect(0, 0, lineWidth, height, colour);
+  painter.fillRect(width - lineWidth, 0, lineWidth, height, colour);
+}
+
+// The window's size in device pixels, as Qt rounds it for the buffer.
+QSize DeviceSize(const QWidget* window) {
+  return (QSizeF(window->size()) * window->devicePixelRatioF()).toSize();
+}
+
+// A painter on widget that draws in the window's device pixels: a whole
+// coordinate there is a whole pixel of the window's buffer, also where the
+// widget's own origin falls between two (at the scale 1.5 say).
+void PaintInDevicePixels(QPainter& painter, const QWidget* widget) {
+  const qreal ratio = widget->devicePixelRatioF();
+  const QPointF origin = QPointF(widget->mapTo(widget->window(), QPoint(0, 0))) * ratio;
+  painter.scale(1 / ratio, 1 / ratio);
+  painter.translate(std::floor(origin.x()) - origin.x(), std::floor(origin.y()) - origin.y());
+  painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// A button of the title bar, its glyph drawn pixel by pixel at every scale:
+// the style's pixmaps are small and turn soft when scaled.
+class TBarButton : public QToolButton {
+ public:
+  enum class TGlyph { Minimise, Close };
+
+  TBarButton(QWidget* bar, TGlyph glyph, const QString& name) : QToolButton(bar), glyph_(glyph) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(kButtonSize, kButtonSize);
+    setToolTip(name);
+    setAccessibleName(name);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    const QColor bar = palette().color(QPalette::Button);
+    const QColor text = palette().color(QPalette::ButtonText);
+    if (isDown() || underMouse()) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(Mix(bar, text, isDown() ? 0.25 : 0.12));
+      painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    }
+    const QColor glyph =
+        window()->isActiveWindow() ? text : WithContrast(bar, text, kDimmedContrast);
+    PaintInDevicePixels(painter, this);
+    const qreal ratio = devicePixelRatioF();
+    const int stroke = LineWidth(ratio);
+    // The glyph's steps: the diagonals of the cross go one pixel across per
+    // pixel down, each a stroke wide; the minimise line is as wide.
+    const int steps = std::max(2, static_cast<int>(std::lround(kGlyphSize * ratio)) - stroke + 1);
+    const int side = steps + stroke - 1;
+    const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
+    const int left = static_cast<int>(std::floor(kButtonSize * ratio / 2 + shift.x() - side / 2.0));
+    const int top = static_cast<int>(std::floor(kButtonSize * ratio / 2 + shift.y() - side / 2.0));
+    if (glyph_ == TGlyph::Minimise) {
+      painter.fillRect(left, top + (side - stroke) / 2, side, stroke, glyph);
+      return;
+    }
+    for (int step = 0; step < steps; ++step) {
+      painter.fillRect(left + step, top + step, stroke, stroke, glyph);
+      painter.fillRect(left + steps - 1 - step, top + step, stroke, stroke, glyph);
+    }
+  }
+
+ private:
+  TGlyph glyph_;
+};
 
 }  // namespace
 
@@ -77,12 +207,11 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons, TSizing sizing) {
 TTitleBar::TTitleBar(QWidget* window, TButtons buttons) : QWidget(window) {
   setObjectName(QStringLiteral("TitleBar"));
   if (buttons == TButtons::MinimiseAndClose) {
-    minimise_ =
-        TitleButton(this, QStyle::SP_TitleBarMinButton, QString::fromUtf8(window_texts::kMinimise));
+    minimise_ = new TBarButton(this, TBarButton::TGlyph::Minimise,
+                               QString::fromUtf8(window_texts::kMinimise));
     connect(minimise_, &QToolButton::clicked, window, &QWidget::showMinimized);
   }
-  close_ =
-      TitleButton(this, QStyle::SP_TitleBarCloseButton, QString::fromUtf8(window_texts::kClose));
+  close_ = new TBarButton(this, TBarButton::TGlyph::Close, QString::fromUtf8(window_texts::kClose));
   connect(close_, &QToolButton::clicked, window, &QWidget::close);
 }
 
@@ -118,6 +247,22 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
     parentWidget()->layout()->activate();
     return true;
   }
+  // Title and glyphs dim while another window is active.
+  if (watched == parentWidget() && event->type() == QEvent::ActivationChange) {
+    update();
+    for (QWidget* button : {static_cast<QWidget*>(minimise_), static_cast<QWidget*>(close_)}) {
+      if (button != nullptr) button->update();
+    }
+  }
+  // The window's edge, over what the window paints of itself; its controls
+  // keep off the border, and the title bar draws its own part of the edge.
+  if (watched == parentWidget() && event->type() == QEvent::Paint) {
+    static_cast<QObject*>(parentWidget())->event(event);
+    QPainter painter(parentWidget());
+    PaintInDevicePixels(painter, parentWidget());
+    PaintEdge(painter, DeviceSize(parentWidget()), LineWidth(devicePixelRatioF()), EdgeColour());
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -141,11 +286,28 @@ void TTitleBar::CentreControls() {
   }
 }
 
+QColor TTitleBar::EdgeColour() const {
+  const QPalette& colours = parentWidget()->palette();
+  return WithContrast(colours.color(QPalette::Window), colours.color(QPalette::WindowText),
+                      kEdgeContrast);
+}
+
 void TTitleBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Button));
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+  const QColor bar = palette().color(QPalette::Button);
+  const QColor text = palette().color(QPalette::ButtonText);
+  const QColor dimmed = WithContrast(bar, text, kDimmedContrast);
+  painter.fillRect(rect(), bar);
+  // The line below the bar and the window's edge around it, in whole pixels
+  // of the window.
+  painter.save();
+  PaintInDevicePixels(painter, this);
+  const int lineWidth = LineWidth(devicePixelRatioF());
+  const QSize deviceSize(DeviceSize(window()).width(),
+                         static_cast<int>(std::floor(kHeight * devicePixelRatioF())));
+  painter.fillRect(0, deviceSize.height() - lineWidth, deviceSize.width(), lineWidth, dimmed);
+  PaintEdge(painter, deviceSize + QSize(0, lineWidth), lineWidth, EdgeColour());
+  painter.restore();
   const QIcon icon = window()->windowIcon();
   if (!icon.isNull()) {
     icon.paint(&painter, QRect(kSideRoom, (kHeight - kIconSize) / 2, kIconSize, kIconSize));
@@ -157,7 +319,7 @@ void TTitleBar::paintEvent(QPaintEvent* /*event*/) {
       (minimise_ != nullptr ? kMinimiseCentre : kCloseCentre) + kButtonSize / 2 + kSideRoom;
   const int room = width() - 2 * std::max(iconSide, buttonSide);
   const QRect titleArea((width() - room) / 2, 0, room, kHeight);
-  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.setPen(window()->isActiveWindow() ? text : dimmed);
   painter.drawText(titleArea, Qt::AlignCenter,
                    fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, room));
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/CommandLineTexts.h"
@@ -19,21 +21,42 @@ QtMessageHandler qtMessages = nullptr;
 // The platforms Qt is asked for, as QT_QPA_PLATFORM names them.
 TPlatformChoice platformChoice;
 
+// A message of Qt's while the application object starts, kept to be passed
+// on once it is known whether Qt can start at all.
+struct TQtMessage {
+  QtMsgType type;
+  std::string category;
+  QString text;
+};
+std::vector<TQtMessage> startMessages;
+
+// Passes the kept messages on, in the order Qt gave them.
+void PassOnStartMessages() {
+  for (const TQtMessage& message : startMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+    qtMessages(message.type, context, message.text);
+  }
+  startMessages.clear();
+}
+
 // While the application object starts: a display that is named but does not
 // answer, or a platform that cannot load, is fatal to Qt, which then aborts
 // with a core dump. Said in German instead, with the exit status of a missing
-// display; Qt's own warnings before it still say which display failed. A
-// Wayland session whose Wayland plugin is missing is told which package
-// brings it.
+// display; a Wayland session whose Wayland plugin is missing is told which
+// package brings it. Qt's own warnings before it (in English: which display
+// failed, which plugin it did not find) follow the German line as the
+// details, so that the reader meets the line in the desktop's language first.
 void SayWhyQtCannotStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
-    qtMessages(type, context, text);
+    startMessages.push_back(
+        {type, context.category != nullptr ? context.category : "default", text});
     return;
   }
   const bool noWaylandPlugin = WaylandPluginMissing(platformChoice.platforms, text.toStdString());
   static_cast<void>(std::fputs(  // see CommandLine.cpp
       noWaylandPlugin ? command_line_texts::kNoWaylandPlugin : command_line_texts::kNoPlatform,
       stderr));
+  PassOnStartMessages();
   std::_Exit(kExitNoDisplay);
 }
 
@@ -48,6 +71,7 @@ int main(int argc, char** argv) {
   qtMessages = qInstallMessageHandler(SayWhyQtCannotStart);
   QApplication application(argc, argv);
   qInstallMessageHandler(qtMessages);
+  PassOnStartMessages();
   QApplication::setApplicationDisplayName(QString::fromUtf8(window_texts::kApplicationTitle));
   // Ties the window to its menu entry, whose icon task bars and docks show.
   QGuiApplication::setDesktopFileName(QStringLiteral("pellsche-gleichung"));

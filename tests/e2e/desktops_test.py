@@ -369,9 +369,13 @@ def check_no_wayland_plugin(program, without_display):
         session = dict(without_display, WAYLAND_DISPLAY="wayland-test", XDG_RUNTIME_DIR=runtime)
         for arguments in ([], ["-platform", "wayland"]):
             status, out, err = answer(copy, arguments, session)
-            check(status == 1 and out == "" and err.endswith(message),
-                  "WAYLAND_DISPLAY %s without the Wayland plugin: names it and qt6-wayland, "
-                  "status 1 (status %d, %r)" % (" ".join(arguments), status, err[-120:]))
+            # The German line first, then Qt's own in English as the detail.
+            check(status == 1 and out == "" and err.startswith(message) and
+                  'qt.qpa.plugin: Could not find the Qt platform plugin "wayland"'
+                  in err[len(message):],
+                  "WAYLAND_DISPLAY %s without the Wayland plugin: names it and qt6-wayland "
+                  "first, Qt's detail after it, status 1 (status %d, %r)"
+                  % (" ".join(arguments), status, err[:300]))
 
 
 def command_line(program, pell):
@@ -413,9 +417,13 @@ def command_line(program, pell):
     for variables, arguments in (({"DISPLAY": ":9999"}, []),
                                  ({"DISPLAY": ":9999"}, ["-platform", "wayland"])):
         status, out, err = answer(program, arguments, dict(without_display, **variables))
-        check(status == 1 and out == "" and err.endswith(no_platform),
-              "%r %s, nobody answers: says so in German, status 1 (status %d, %r)"
-              % (variables, " ".join(arguments), status, err[-80:]))
+        # Qt's lines after the German one; libwayland says itself, before
+        # Qt gives up, that XDG_RUNTIME_DIR is not set.
+        check(status == 1 and out == "" and no_platform in err and
+              "qt.qpa.plugin: Could not load the Qt platform plugin"
+              in err[err.find(no_platform) + len(no_platform):],
+              "%r %s, nobody answers: says so in German first, then Qt's detail, status 1 "
+              "(status %d, %r)" % (variables, " ".join(arguments), status, err[:200]))
     check_no_wayland_plugin(program, without_display)
     check_offscreen(program, without_display)
     return verdict()

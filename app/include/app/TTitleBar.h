@@ -49,6 +49,9 @@ class TTitleBar : public QWidget {
   // Keeps the controls of a window without a layout in the middle of the
   // area below the bar while the window is larger than it was made.
   void CentreControls();
+  // The window's edge: between the window's text and its face, with the
+  // contrast a control's boundary needs against the face.
+  QColor EdgeColour() const;
 
   QToolButton* minimise_ = nullptr;
   QToolButton* close_ = nullptr;
