@@ -22,11 +22,11 @@
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "app/Contrast.h"
 #include "app/PeriodNote.h"
 #include "app/TInWindowBox.h"
 #include "app/TSingleLineEdit.h"
@@ -50,22 +50,6 @@ constexpr qsizetype kLongestUnbrokenWord = 30;
 // The contrast that normal text needs against its background to be read
 // (the ratio of the two relative luminances, each plus 0.05).
 constexpr double kReadableContrast = 4.5;
-
-// The relative luminance of an sRGB colour: each channel made linear, then
-// weighted by how bright the eye sees it.
-double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](float value) {
-    const auto channel = static_cast<double>(value);
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const auto [darker, lighter] = std::minmax({RelativeLuminance(a), RelativeLuminance(b)});
-  return (lighter + 0.05) / (darker + 0.05);
-}
 
 // A top-level QWidget is announced as a plain client area; TForm1 is the
 // application's window, and a screen reader should say so.

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/CompositorSizeRules.h"
+#include "app/Contrast.h"
 #include "app/WindowTexts.h"
 
 namespace {
@@ -40,44 +41,6 @@ constexpr double kDimmedContrast = 4.8;
 // parts the window from a desktop like its face, and the face parts it from
 // a desktop like the edge; a mid-grey desktop still differs from both.
 constexpr double kEdgeContrast = 7.0;
-
-double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](float value) {
-    const auto channel = static_cast<double>(value);
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const auto [darker, lighter] = std::minmax({RelativeLuminance(a), RelativeLuminance(b)});
-  return (lighter + 0.05) / (darker + 0.05);
-}
-
-// The colour share of the way from background to foreground.
-QColor Mix(const QColor& background, const QColor& foreground, double share) {
-  const auto channel = [share](int from, int to) {
-    return static_cast<int>(std::lround(from + (to - from) * share));
-  };
-  return {channel(background.red(), foreground.red()),
-          channel(background.green(), foreground.green()),
-          channel(background.blue(), foreground.blue())};
-}
-
-// The colour between background and foreground nearest to the background
-// that still has the contrast against it; the foreground where even that
-// falls short. The luminance grows steadily along the way, so halving finds it.
-QColor WithContrast(const QColor& background, const QColor& foreground, double contrast) {
-  if (Contrast(background, foreground) <= contrast) return foreground;
-  double low = 0.0;
-  double high = 1.0;
-  for (int step = 0; step < 16; ++step) {
-    const double middle = (low + high) / 2;
-    (Contrast(background, Mix(background, foreground, middle)) >= contrast ? high : low) = middle;
-  }
-  return Mix(background, foreground, high);
-}
 
 // A line's width in device pixels: one pixel of the window, made whole.
 int LineWidth(qreal devicePixelRatio) {
