@@ -30,6 +30,7 @@
 #include "app/PeriodNote.h"
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
+#include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
 
@@ -267,6 +268,9 @@ TForm1::TForm1(QWidget* parent)
   // size cannot follow: the compositor may end the connection (weston) or
   // move the window (mutter). The program draws its own there instead.
   if (TTitleBar::Needed()) TTitleBar::AddTo(this, TTitleBar::TButtons::MinimiseAndClose);
+  // Alt+Space would press the focused button where the compositor hands the
+  // key on (weston, KWin); it asks for the window menu there instead.
+  if (wayland_shell::OnWayland()) wayland_shell::AddWindowMenuKey(this);
 }
 
 void TForm1::UseSchemeColours() {
@@ -388,6 +392,7 @@ void TForm1::ShowError(const std::string& text) {
   // Only closing ends the box: no maximise, and minimising would leave the
   // window blocked behind it.
   if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
+  if (wayland_shell::OnWayland()) wayland_shell::AddWindowMenuKey(&box);
   // A screen reader reads the message as it is, without the zero-width
   // spaces, and without taking an "&" of the input for a key mark. Qt names
   // the box's text label so.

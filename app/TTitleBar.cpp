@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 
 namespace {
@@ -39,7 +40,9 @@ QToolButton* TitleButton(QWidget* bar, QStyle::StandardPixmap icon, const QStrin
 }  // namespace
 
 bool TTitleBar::Needed() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  // Where the compositor draws title bars, it draws one without maximise for
+  // a window of fixed size (KWin), and Qt draws none.
+  return wayland_shell::OnWayland() && !wayland_shell::CompositorDecorates();
 }
 
 TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons) {
@@ -121,6 +124,11 @@ void TTitleBar::mousePressEvent(QMouseEvent* event) {
   // system does the moving.
   if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
     window()->windowHandle()->startSystemMove();
+  }
+  // A right click opens the compositor's window menu, as on a title bar that
+  // the compositor draws; on the press, whose serial the compositor checks.
+  if (event->button() == Qt::RightButton) {
+    wayland_shell::OpenWindowMenu(this, event->position().toPoint());
   }
   event->accept();
 }

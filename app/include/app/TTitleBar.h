@@ -15,7 +15,8 @@ class TTitleBar : public QWidget {
   enum class TButtons { CloseOnly, MinimiseAndClose };
 
   // True where windows get no title bar from the window system but Qt's own,
-  // which offers maximise to every window (Qt's Wayland platforms).
+  // which offers maximise to every window: Qt's Wayland platforms, unless
+  // the compositor draws the title bars itself.
   static bool Needed();
 
   // Puts a title bar on top of window, a top-level widget of fixed size that

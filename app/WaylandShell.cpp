@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "app/WaylandShell.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+#include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLibrary>
+#include <QPointF>
+#include <QShortcut>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "wayland-xdg-shell-client-protocol.h"
+
+namespace {
+
+// The calls into libwayland-client, resolved at run time from the library
+// that Qt's Wayland plugin has loaded. The program links no Wayland library,
+// so that on X11 it needs none installed. Each one does what the inline
+// request function of the protocol's generated header would do.
+struct TWaylandClient {
+  decltype(&wl_display_create_queue) createQueue = nullptr;
+  decltype(&wl_event_queue_destroy) destroyQueue = nullptr;
+  decltype(&wl_display_roundtrip_queue) roundtripQueue = nullptr;
+  decltype(&wl_proxy_create_wrapper) createWrapper = nullptr;
+  decltype(&wl_proxy_wrapper_destroy) destroyWrapper = nullptr;
+  decltype(&wl_proxy_set_queue) setQueue = nullptr;
+  decltype(&wl_proxy_add_listener) addListener = nullptr;
+  decltype(&wl_proxy_marshal_flags) marshalFlags = nullptr;
+  decltype(&wl_proxy_get_version) version = nullptr;
+  decltype(&wl_proxy_destroy) destroy = nullptr;
+  const wl_interface* registryInterface = nullptr;
+};
+
+// The library's calls, or nullptr where one is missing (not on Wayland).
+const TWaylandClient* WaylandClient() {
+  static const TWaylandClient* const client = []() -> const TWaylandClient* {
+    // Stays loaded for as long as the program runs, as it does for Qt.
+    static QLibrary library(QStringLiteral("wayland-client"), 0);
+    static TWaylandClient calls;
+    bool complete = library.load();
+    const auto resolve = [&complete](auto& call, const char* name) {
+      call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+      complete = complete && call != nullptr;
+    };
+    resolve(calls.createQueue, "wl_display_create_queue");
+    resolve(calls.destroyQueue, "wl_event_queue_destroy");
+    resolve(calls.roundtripQueue, "wl_display_roundtrip_queue");
+    resolve(calls.createWrapper, "wl_proxy_create_wrapper");
+    resolve(calls.destroyWrapper, "wl_proxy_wrapper_destroy");
+    resolve(calls.setQueue, "wl_proxy_set_queue");
+    resolve(calls.addListener, "wl_proxy_add_listener");
+    resolve(calls.marshalFlags, "wl_proxy_marshal_flags");
+    resolve(calls.version, "wl_proxy_get_version");
+    resolve(calls.destroy, "wl_proxy_destroy");
+    // A variable, not a function: the library exports the interface's description.
+    calls.registryInterface =
+        reinterpret_cast<const wl_interface*>(library.resolve("wl_registry_interface"));
+    return complete && calls.registryInterface != nullptr ? &calls : nullptr;
+  }();
+  return client;
+}
+
+QPlatformNativeInterface* Native() {
+  return QGuiApplication::platformNativeInterface();
+}
+
+void NoteGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
+                uint32_t /*version*/) {
+  if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
+}
+
+void IgnoreRemovedGlobal(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+// Whether the compositor announces the decoration manager among its globals.
+// Qt binds the globals on its own registry and tells nobody; a registry of
+// our own, read on a queue of its own, asks the compositor once more.
+bool AnnouncesDecorations() {
+  const TWaylandClient* wayland = WaylandClient();
+  auto* display = static_cast<wl_display*>(Native()->nativeResourceForIntegration("wl_display"));
+  if (wayland == nullptr || display == nullptr) return false;
+  // The registry's events go to the own queue from its creation on (through
+  // a wrapper of the display), so that Qt's queue never sees them and only
+  // the roundtrip below dispatches them.
+  wl_event_queue* queue = wayland->createQueue(display);
+  auto* wrapper = static_cast<wl_proxy*>(wayland->createWrapper(display));
+  wayland->setQueue(wrapper, queue);
+  wl_proxy* registry =
+      wayland->marshalFlags(wrapper, WL_DISPLAY_GET_REGISTRY, wayland->registryInterface,
+                            wayland->version(wrapper), 0, nullptr);
+  wayland->destroyWrapper(wrapper);
+  bool announced = false;
+  static const wl_registry_listener listener = {NoteGlobal, IgnoreRemovedGlobal};
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the library only reads the listener.
+  auto* handlers = reinterpret_cast<void (**)()>(const_cast<wl_registry_listener*>(&listener));
+  wayland->addListener(registry, handlers, &announced);
+  // The compositor announces every global before it answers the roundtrip.
+  wayland->roundtripQueue(display, queue);
+  wayland->destroy(registry);
+  wayland->destroyQueue(queue);
+  return announced;
+}
+
+}  // namespace
+
+namespace wayland_shell {
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool CompositorDecorates() {
+  static const bool decorates = OnWayland() && AnnouncesDecorations();
+  return decorates;
+}
+
+bool OpenWindowMenu(QWidget* widget, QPoint point) {
+  QWidget* window = widget->window();
+  QWindow* handle = window->windowHandle();
+  if (!OnWayland() || handle == nullptr || handle->handle() == nullptr) return false;
+  const TWaylandClient* wayland = WaylandClient();
+  auto* toplevel =
+      static_cast<wl_proxy*>(Native()->nativeResourceForWindow("xdg_toplevel", handle));
+  void* seat = Native()->nativeResourceForIntegration("wl_seat");
+  if (wayland == nullptr || toplevel == nullptr || seat == nullptr) return false;
+  // The serial of the latest press that the seat reported: the one being
+  // handled. The compositor ties the menu to it (mutter: to a button press
+  // of the pointer on the window).
+  const auto serial = static_cast<uint32_t>(
+      reinterpret_cast<quintptr>(Native()->nativeResourceForIntegration("serial")));
+  // In surface coordinates: Qt's own scale factor (QT_SCALE_FACTOR) lies
+  // between the widget's pixels and the surface's; the output's scale does not.
+  const qreal scale = handle->devicePixelRatio() / handle->handle()->devicePixelRatio();
+  const QPoint at = (QPointF(widget->mapTo(window, point)) * scale).toPoint();
+  wayland->marshalFlags(toplevel, XDG_TOPLEVEL_SHOW_WINDOW_MENU, nullptr,
+                        wayland->version(toplevel), 0, seat, serial, at.x(), at.y());
+  return true;
+}
+
+void AddWindowMenuKey(QWidget* window) {
+  auto* key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
+  // Held down, the key would ask again and again.
+  key->setAutoRepeat(false);
+  QObject::connect(key, &QShortcut::activated, window,
+                   [window] { OpenWindowMenu(window, QPoint(0, 0)); });
+}
+
+}  // namespace wayland_shell

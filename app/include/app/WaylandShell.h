@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// What the windows ask of a Wayland compositor beyond what Qt 6.4 offers:
+// whether it draws the title bars itself, and its window menu. Off Wayland
+// every answer is "no" and nothing is sent.
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+namespace wayland_shell {
+
+// True on Qt's Wayland platforms.
+bool OnWayland();
+
+// True where the compositor draws the title bars of windows that do not ask
+// to be frameless (it offers server-side decorations, zxdg_decoration_manager_v1,
+// as KWin does; weston and mutter leave them to the client). Qt asks for them
+// itself for every such window. Asked of the compositor once, so that it can
+// be decided before a window is first shown.
+bool CompositorDecorates();
+
+// Asks the compositor to open its window menu for the shown top-level window
+// of widget, at point (in widget's coordinates), in answer to the input
+// event being handled: the press of a mouse button or of a key. Compositors
+// without a window menu (weston) ignore it. False where there is nothing to
+// ask (not on Wayland, no xdg-shell window).
+bool OpenWindowMenu(QWidget* widget, QPoint point);
+
+// Alt+Space on window (a top-level widget) opens the compositor's window menu
+// at the window's top-left corner, as on GNOME and KDE, instead of reaching
+// the focused control, where Space would press a button. Meant for Wayland,
+// where a compositor that has no binding for the key hands it to the client.
+void AddWindowMenuKey(QWidget* window);
+
+}  // namespace wayland_shell
