@@ -271,6 +271,7 @@ TForm1::TForm1(QWidget* parent)
   // Alt+Space would press the focused button where the compositor hands the
   // key on (weston, KWin); it asks for the window menu there instead.
   if (wayland_shell::OnWayland()) wayland_shell::AddWindowMenuKey(this);
+  wayland_shell::KeepTitleBarOnScreen(this);
 }
 
 void TForm1::UseSchemeColours() {

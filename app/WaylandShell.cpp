@@ -6,11 +6,14 @@
 #include <wayland-client-core.h>
 #include <wayland-client-protocol.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLibrary>
 #include <QPointF>
+#include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -98,7 +101,7 @@ bool AnnouncesDecorations() {
   wayland->destroyWrapper(wrapper);
   bool announced = false;
   static const wl_registry_listener listener = {NoteGlobal, IgnoreRemovedGlobal};
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the library only reads the listener.
+  // The library only reads the listener.
   auto* handlers = reinterpret_cast<void (**)()>(const_cast<wl_registry_listener*>(&listener));
   wayland->addListener(registry, handlers, &announced);
   // The compositor announces every global before it answers the roundtrip.
@@ -107,6 +110,30 @@ bool AnnouncesDecorations() {
   wayland->destroyQueue(queue);
   return announced;
 }
+
+// Gives window its full size once its first frame is painted: by a timer
+// that runs out after the paint event is handled, so that the frame has gone
+// to the compositor before the window grows.
+class TGrowAfterFirstFrame : public QObject {
+ public:
+  TGrowAfterFirstFrame(QWidget* window, QSize full) : QObject(window) {
+    grow_.setSingleShot(true);
+    grow_.setInterval(0);
+    connect(&grow_, &QTimer::timeout, this, [this, window, full] {
+      window->removeEventFilter(this);
+      window->setFixedSize(full);
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !grow_.isActive()) grow_.start();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QTimer grow_;
+};
 
 }  // namespace
 
@@ -142,6 +169,19 @@ bool OpenWindowMenu(QWidget* widget, QPoint point) {
   wayland->marshalFlags(toplevel, XDG_TOPLEVEL_SHOW_WINDOW_MENU, nullptr,
                         wayland->version(toplevel), 0, seat, serial, at.x(), at.y());
   return true;
+}
+
+void KeepTitleBarOnScreen(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!CompositorDecorates() || screen == nullptr) return;
+  // Room for the compositor's title bar, which the program cannot measure.
+  constexpr int kFrameRoom = 48;
+  const QSize full = window->size();
+  const int fitting = screen->geometry().height() - kFrameRoom;
+  if (full.height() <= fitting || fitting <= 0) return;
+  window->setFixedHeight(fitting);
+  auto* grow = new TGrowAfterFirstFrame(window, full);
+  window->installEventFilter(grow);
 }
 
 void AddWindowMenuKey(QWidget* window) {

@@ -33,4 +33,13 @@ bool OpenWindowMenu(QWidget* widget, QPoint point);
 // where a compositor that has no binding for the key hands it to the client.
 void AddWindowMenuKey(QWidget* window);
 
+// Where the compositor draws the frame (KWin), it places a new window centred
+// on the screen; one taller than the screen has its title bar above the top
+// edge then, out of reach. Such a window (top-level, of fixed size, not yet
+// shown) is shown first as high as the screen, so that the compositor places
+// its top on the screen, and gets its full height right after its first
+// frame: the compositor keeps the top where it placed it and the window
+// grows downwards. Does nothing elsewhere.
+void KeepTitleBarOnScreen(QWidget* window);
+
 }  // namespace wayland_shell
