@@ -11,7 +11,7 @@ kwin:   KWin draws the title bars (it offers server-side decorations): the
         presses no button; at QT_SCALE_FACTOR=2, where the window is taller
         than the screen, KWin's title bar is on the screen.
 weston: the own bar; a right press on it asks for the window menu with the
-        press's serial at the pressed point; Alt+Space asks for it with the
+        press's serial at the pressed point, at scale 1 and 2; Alt+Space asks for it with the
         key's serial and presses no button (weston has no window menu).
 mutter: the own bar; the right press as on weston. Alt+Space is mutter's own
         key; it presses no button either.
@@ -39,6 +39,7 @@ from wayland_test import SKIPPED, running, start_compositor, xdotool  # noqa: E4
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 502, 511
 OWN_BAR_BUTTONS = ("Minimieren", "Schließen")
+OWN_BAR_HEIGHT = 30
 # Where the right press hits the own bar, from the frame's top-left corner.
 PRESS_AT = (150, 14)
 # evdev's codes of the right button and of the space bar.
@@ -144,7 +145,7 @@ def check_alt_space(window, screen, log, expect_menu, expect_request):
           "Alt+Space presses no button; Tab goes on to the field")
 
 
-def check_right_press(window, pid, screen, frame, log, screenshot):
+def check_right_press(window, pid, screen, frame, log, screenshot, scale=1):
     """A right press on the own bar asks for the window menu at the pressed
     point, with the serial of the press."""
     left, top, _, _ = frame
@@ -159,8 +160,16 @@ def check_right_press(window, pid, screen, frame, log, screenshot):
     check(request is not None and request[0] == request[3],
           "the right press asks for the window menu with the press's serial: %r"
           % (request,))
-    check(request is not None and request[1:3] == PRESS_AT,
-          "the menu is asked for at the pressed point %r: %r" % (PRESS_AT, request))
+    if scale == 1:
+        check(request is not None and request[1:3] == PRESS_AT,
+              "the menu is asked for at the pressed point %r: %r" % (PRESS_AT, request))
+    else:
+        # The frame's top can lie under weston's panel, which the screenshots
+        # leave out: its left edge is known, and the point lies on the bar.
+        check(request is not None and request[1] == PRESS_AT[0] and
+              0 <= request[2] < OWN_BAR_HEIGHT * scale,
+              "at scale %d the menu is asked for at the pressed point in surface "
+              "coordinates, %d from the left, on the bar: %r" % (scale, PRESS_AT[0], request))
     xdotool("key", "Escape")
     check(running(pid), "the program still runs after the request")
 
@@ -272,6 +281,13 @@ def main():
         else:
             status = run_window(log.program, lambda window, pid: drive_own_bar(
                 name, window, pid, pell, screen, base, log, prefix), environment)
+            if status == 0 and name == "weston":
+                # The request's point is in surface coordinates, which Qt's
+                # scale factor lies between: twice the widget's at scale 2.
+                status = run_window(log.program, lambda window, pid: check_right_press(
+                    window, pid, screen, screen.changed_area(base, "the scaled window")[0], log,
+                    prefix + "-right-press-scale-2.png", scale=2),
+                    dict(environment, QT_SCALE_FACTOR="2"))
         return verdict() if status == 0 else status
     finally:
         compositor.terminate()
