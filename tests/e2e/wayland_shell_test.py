@@ -123,19 +123,26 @@ def check_alt_space(window, screen, log, expect_menu, expect_request):
     wait_for(lambda: focused(window.button), "Berechnen to take the focus")
     before = screen.shot()
     since = len(log.text()) if log else 0
-    xdotool("key", "alt+space")
+    # Held until the request is sent, as a hand holds a key for a moment:
+    # Qt 6.4 sends the serial of the latest input it has read when the key is
+    # handled, the release's once it has read the release as well.
+    xdotool("keydown", "alt+space")
+    try:
+        if expect_request:
+            request = poll(lambda: log.menu_request(since, KEY_PRESS), bool)
+            check(request is not None and request[0] == request[3],
+                  "Alt+Space asks for the window menu with the key's serial: %r" % (request,))
+        if expect_menu:
+            menu = wait_for(lambda: screen.difference(before, screen.shot()),
+                            "the compositor's window menu")
+            print("     the window menu: %r" % (menu,))
+            check(True, "Alt+Space opens the compositor's window menu")
+    finally:
+        xdotool("keyup", "alt+space")
     if expect_menu:
-        menu = wait_for(lambda: screen.difference(before, screen.shot()),
-                        "the compositor's window menu")
-        print("     the window menu: %r" % (menu,))
-        check(True, "Alt+Space opens the compositor's window menu")
         xdotool("key", "Escape")
         wait_for(lambda: screen.difference(before, screen.shot()) is None,
                  "the window menu to close")
-    if expect_request:
-        request = poll(lambda: log.menu_request(since, KEY_PRESS), bool)
-        check(request is not None and request[0] == request[3],
-              "Alt+Space asks for the window menu with the key's serial: %r" % (request,))
     xdotool("key", "Tab")
     poll(lambda: focused(window.edit) or window.alert() is not None, bool)
     box = window.alert()
