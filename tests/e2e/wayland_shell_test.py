@@ -12,7 +12,8 @@ kwin:   KWin draws the title bars (it offers server-side decorations): the
         than the screen, KWin's title bar is on the screen.
 weston: the own bar; a right press on it asks for the window menu with the
         press's serial at the pressed point, at scale 1 and 2; Alt+Space asks for it with the
-        key's serial and presses no button (weston has no window menu).
+        key's serial and presses no button, in the window and in the error
+        box (weston has no window menu).
 mutter: the own bar; the right press as on weston. Alt+Space is mutter's own
         key; it presses no button either.
 
@@ -188,7 +189,27 @@ def drive_own_bar(name, window, pid, pell, screen, base, log, prefix):
           "%s leaves the title bar to the window: the own bar's buttons are there" % name)
     check_right_press(window, pid, screen, frame, log, prefix + "-right-press.png")
     check_alt_space(window, screen, log, expect_menu=False, expect_request=(name == "weston"))
+    if name == "weston":
+        check_alt_space_in_box(window, log)
     run_solved(window, pell, "61", 11)
+
+
+def check_alt_space_in_box(window, log):
+    """Alt+Space in the error box asks for the window menu and leaves its
+    focused OK alone: the box stays open."""
+    window.set_text("abc")
+    window.press()
+    wait_for(lambda: window.read_box() and window.read_box()[4], "the error box and its OK")
+    since = len(log.text())
+    xdotool("keydown", "alt+space")
+    try:
+        request = poll(lambda: log.menu_request(since, KEY_PRESS), bool)
+    finally:
+        xdotool("keyup", "alt+space")
+    check(request is not None and request[0] == request[3],
+          "Alt+Space in the error box asks for the window menu: %r" % (request,))
+    check(window.alert() is not None, "Alt+Space leaves the error box open")
+    window.read_and_close_box()
 
 
 def drive_kwin(window, pid, pell, screen, base, prefix):
