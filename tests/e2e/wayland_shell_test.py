@@ -208,8 +208,8 @@ def check_alt_space_in_box(window, log):
         xdotool("keyup", "alt+space")
     check(request is not None and request[0] == request[3],
           "Alt+Space in the error box asks for the window menu: %r" % (request,))
-    check(window.alert() is not None, "Alt+Space leaves the error box open")
-    window.read_and_close_box()
+    if check(window.alert() is not None, "Alt+Space leaves the error box open"):
+        window.read_and_close_box()
 
 
 def drive_kwin(window, pid, pell, screen, base, prefix):
