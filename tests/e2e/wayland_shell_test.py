@@ -34,7 +34,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 import wayland_test  # noqa: E402
-from desktop_test import (check, find, poll, run_failing, run_solved, run_window,  # noqa: E402
+from desktop_test import (check, find, poll, run_solved, run_window,  # noqa: E402
                           verdict, wait_for)
 from wayland_test import SKIPPED, running, start_compositor, xdotool  # noqa: E402
 
@@ -70,6 +70,14 @@ class WaylandLog:
                 return log.read()
         except FileNotFoundError:
             return ""
+
+    def tail(self, since):
+        """What the compositor told the program of its input after offset
+        since, and the window menu requests: for a failure message."""
+        wanted = re.compile(r"wl_(pointer|keyboard)@\d+\.(enter|leave|button|key)\(|show_window_menu")
+        for line in self.text()[since:].splitlines():
+            if wanted.search(line):
+                print("     " + line.strip())
 
     def menu_request(self, since, press):
         """The first window menu request after offset since, as (serial, x,
@@ -131,8 +139,10 @@ def check_alt_space(window, screen, log, expect_menu, expect_request):
     try:
         if expect_request:
             request = poll(lambda: log.menu_request(since, KEY_PRESS), bool)
-            check(request is not None and request[0] == request[3],
-                  "Alt+Space asks for the window menu with the key's serial: %r" % (request,))
+            if not check(request is not None and request[0] == request[3],
+                         "Alt+Space asks for the window menu with the key's serial: %r"
+                         % (request,)):
+                log.tail(since)
         if expect_menu:
             menu = wait_for(lambda: screen.difference(before, screen.shot()),
                             "the compositor's window menu")
@@ -165,9 +175,10 @@ def check_right_press(window, pid, screen, frame, log, screenshot, scale=1):
         print("     screenshot %s, the right button held on the bar" % screenshot)
     finally:
         xdotool("mouseup", "3")
-    check(request is not None and request[0] == request[3],
-          "the right press asks for the window menu with the press's serial: %r"
-          % (request,))
+    if not check(request is not None and request[0] == request[3],
+                 "the right press asks for the window menu with the press's serial: %r"
+                 % (request,)):
+        log.tail(since)
     if scale == 1:
         check(request is not None and request[1:3] == PRESS_AT,
               "the menu is asked for at the pressed point %r: %r" % (PRESS_AT, request))
