@@ -198,6 +198,11 @@ def drive_own_bar(name, window, pid, pell, screen, base, log, prefix):
     print("     the window's frame: %r" % (frame,))
     check(own_bar_buttons(window.frame) == list(OWN_BAR_BUTTONS),
           "%s leaves the title bar to the window: the own bar's buttons are there" % name)
+    # A click into the empty list first, as a user starts: the compositor
+    # activates the window, and the list's focus shows that input arrives.
+    left, top, right, bottom = frame
+    xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2), "click", "1")
+    wait_for(lambda: focused(window.list), "the list to take the focus after a click")
     check_right_press(window, pid, screen, frame, log, prefix + "-right-press.png")
     check_alt_space(window, screen, log, expect_menu=False, expect_request=(name == "weston"))
     if name == "weston":
@@ -305,7 +310,8 @@ def main():
     folder = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
     log = WaylandLog(program, folder)
     try:
-        base = settled_base(screen)
+        base = settled_base(screen) if name == "kwin" else screen.stable_shot(
+            "the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket,
                        "WAYLAND_DEBUG": "1" if name != "kwin" else None}
         if name == "kwin":
