@@ -32,6 +32,7 @@
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
 #include "app/WaitCursor.h"
+#include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
 
@@ -245,6 +246,10 @@ TForm1::TForm1(QWidget* parent)
   // size cannot follow: the compositor may end the connection (weston) or
   // move the window (mutter). The program draws its own there instead.
   if (TTitleBar::Needed()) TTitleBar::AddTo(this, TTitleBar::TButtons::MinimiseAndClose);
+  // Alt+Space would press the focused button where the compositor hands the
+  // key on (weston, KWin); it asks for the window menu there instead.
+  if (wayland_shell::OnWayland()) wayland_shell::AddWindowMenuKey(this);
+  wayland_shell::KeepTitleBarOnScreen(this);
 }
 
 void TForm1::UseSchemeColours() {
@@ -373,6 +378,7 @@ void TForm1::ShowError(const std::string& text) {
   // Only closing ends the box: no maximise, and minimising would leave the
   // window blocked behind it.
   if (TTitleBar::Needed()) TTitleBar::AddTo(&box, TTitleBar::TButtons::CloseOnly);
+  if (wayland_shell::OnWayland()) wayland_shell::AddWindowMenuKey(&box);
   box.exec();
 }
 

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CompositorSizeRules.h"
 #include "app/Contrast.h"
+#include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 
 namespace {
@@ -135,7 +135,9 @@ class TBarButton : public QToolButton {
 }  // namespace
 
 bool TTitleBar::Needed() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  // Where the compositor draws title bars, it draws one without maximise for
+  // a window of fixed size (KWin), and Qt draws none.
+  return wayland_shell::OnWayland() && !wayland_shell::CompositorDecorates();
 }
 
 TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons, TSizing sizing) {
@@ -158,8 +160,8 @@ TTitleBar* TTitleBar::AddTo(QWidget* window, TButtons buttons, TSizing sizing) {
     window->setFixedSize(size.width(), size.height() + kHeight);
   }
   auto* bar = new TTitleBar(window, buttons);
-  bar->free_ = sizing == TSizing::Free ||
-               (sizing == TSizing::AsTheCompositorNeeds && CompositorMaximisesFixedSize());
+  bar->free_ = sizing == TSizing::Free || (sizing == TSizing::AsTheCompositorNeeds &&
+                                           wayland_shell::CompositorMaximisesFixedSize());
   if (!laidOut) bar->controlsArea_ = window->size();
   bar->setGeometry(0, 0, window->width(), kHeight);
   bar->PlaceButtons();
@@ -292,6 +294,11 @@ void TTitleBar::mousePressEvent(QMouseEvent* event) {
   // system does the moving.
   if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
     window()->windowHandle()->startSystemMove();
+  }
+  // A right click opens the compositor's window menu, as on a title bar that
+  // the compositor draws; on the press, whose serial the compositor checks.
+  if (event->button() == Qt::RightButton) {
+    wayland_shell::OpenWindowMenu(this, event->position().toPoint());
   }
   event->accept();
 }

@@ -100,8 +100,7 @@ if [[ $package == pell ]]; then
   [[ $relations == "$wanted" ]] ||
     fail "pell's package brings in more than the C and C++ run-time libraries:"$'\n'"$relations"
 else
-  # Exactly what the window needs on X11: what it links (Qt's Wayland client
-  # library too, which asks the compositor on Wayland), and what Qt loads at
+  # Exactly what the window needs on X11: what it links, and what Qt loads at
   # run time there: the X11 platform plugin, the SVG image plugin for the
   # icon, Qt's German texts. The packages that hold the plugins on this
   # system, as dpkg knows them, must be among the dependencies.
@@ -113,7 +112,7 @@ else
     grep -qx -- "$owner" <<<"$depends" || fail "Depends lacks $owner, which holds $plugin: $(field Depends)"
   done
   wanted=$(printf '%s\n' libc6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 \
-    libqt6waylandclient6 libqt6svg6 qt6-svg-plugins qt6-translations-l10n | sort -u)
+    libqt6svg6 qt6-svg-plugins qt6-translations-l10n | sort -u)
   [[ $depends == "$wanted" ]] ||
     fail "Depends is not exactly what the window needs on X11:"$'\n'"$(diff <(echo "$wanted") <(echo "$depends"))"
   # Wayland's platform plugin, which a Wayland session without X11 needs.

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -31,6 +32,7 @@
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 #include "app/TTitleBar.h"
+#include "app/WaylandShell.h"
 
 namespace {
 
@@ -322,6 +324,8 @@ class TForm1Test : public QObject {
   void EveryRunOpensAtItsFirstLine();
   void ReturnAndEnterPressButton1ButNotEdit1_data();
   void ReturnAndEnterPressButton1ButNotEdit1();
+  void AltSpaceAsksForTheWindowMenuOnly_data();
+  void AltSpaceAsksForTheWindowMenuOnly();
   void QtsOwnMenusAreGerman_data();
   void QtsOwnMenusAreGerman();
   void ScreenReaderNamesTheControls();
@@ -642,6 +646,35 @@ void TForm1Test::ReturnAndEnterPressButton1ButNotEdit1() {
   target->setFocus();
   QTest::keyClick(target, static_cast<Qt::Key>(key));
   QCOMPARE(form_->ListBox1->count(), starts ? 11 : 0);
+}
+
+void TForm1Test::AltSpaceAsksForTheWindowMenuOnly_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("Button1") << "Button1";
+  QTest::newRow("Edit1") << "Edit1";
+  QTest::newRow("ListBox1") << "ListBox1";
+}
+
+void TForm1Test::AltSpaceAsksForTheWindowMenuOnly() {
+  QFETCH(QString, control);
+  // As on Wayland, where a compositor without a binding for the key hands it
+  // on: whichever control has the focus, the key asks for the window menu
+  // and neither presses the button nor types a space.
+  wayland_shell::AddWindowMenuKey(form_.get());
+  // A window's keys act only while it is active.
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  auto* key = form_->findChild<QShortcut*>();
+  QVERIFY(key);
+  QSignalSpy asked(key, &QShortcut::activated);
+  TypeText(form_->Edit1, "61");
+  QWidget* target = form_->findChild<QWidget*>(control);
+  QVERIFY(target);
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key_Space, Qt::AltModifier);
+  QCOMPARE(asked.count(), 1);
+  QCOMPARE(form_->ListBox1->count(), 0);
+  QCOMPARE(form_->Edit1->text(), QStringLiteral("61"));
 }
 
 void TForm1Test::QtsOwnMenusAreGerman_data() {

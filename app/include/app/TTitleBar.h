@@ -18,7 +18,8 @@ class TTitleBar : public QWidget {
   enum class TSizing { AsTheCompositorNeeds, Fixed, Free };
 
   // True where windows get no title bar from the window system but Qt's own,
-  // which offers maximise to every window (Qt's Wayland platforms).
+  // which offers maximise to every window: Qt's Wayland platforms, unless
+  // the compositor draws the title bars itself.
   static bool Needed();
 
   // Puts a title bar on top of window, a top-level widget of fixed size that
@@ -28,7 +29,7 @@ class TTitleBar : public QWidget {
   // area below the title bar is the window as it was.
   //
   // Where the compositor maximises a window of fixed size all the same (see
-  // CompositorMaximisesFixedSize), the window is bounded by no size once it
+  // wayland_shell::CompositorMaximisesFixedSize), the window is bounded by no size once it
   // is shown: it takes whatever size the compositor gives, the bar across
   // its whole width. A window without a layout keeps its controls as they
   // were made, in the middle of the area below the bar.
