@@ -20,13 +20,12 @@ Exit status 77 (skipped) when the compositor does not start here.
 """
 
 import os
-import subprocess
 import sys
 
 from gi.repository import Atspi
 
 from desktop_test import check, find, poll, run_solved, run_window, verdict, wait_for
-from wayland_test import SKIPPED, running, start_compositor, xdotool
+from wayland_test import in_compositor, running, xdotool
 
 MESSAGE = "'abc' ist kein gültiger Integerwert."
 # The program's own title bar, above the form: its height, and the close
@@ -139,14 +138,8 @@ def check_long_messages(window):
 
 def main():
     name, program, pell, screenshot = sys.argv[1:5]
-    compositor, socket, screen = start_compositor(name)
-    if compositor is None:
-        if not screen:
-            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
-            return 1
-        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
-        return SKIPPED
-    try:
+
+    def run(socket, screen):
         base = screen.stable_shot("the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
 
@@ -163,13 +156,8 @@ def main():
 
         status = run_window(program, drive, environment)
         return verdict() if status == 0 else status
-    finally:
-        compositor.terminate()
-        try:
-            compositor.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            compositor.kill()
-            compositor.wait()
+
+    return in_compositor(name, run)
 
 
 if __name__ == "__main__":

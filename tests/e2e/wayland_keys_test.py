@@ -29,7 +29,7 @@ import sys
 from PIL import ImageChops
 
 from desktop_test import TITLE, check, run_solved, run_window, verdict, wait_for
-from wayland_test import SKIPPED, running, start_compositor, xdotool
+from wayland_test import in_compositor, running, xdotool
 
 TITLE_BAR_HEIGHT = 30
 TITLE_BAR_MIDDLE = 14
@@ -42,15 +42,6 @@ WESTON_PANEL = 32
 # made when it is shown in the middle of a larger one: the field's blinking
 # cursor, nothing more.
 CHANGED_SHARE = 0.01
-
-
-def stop(compositor):
-    compositor.terminate()
-    try:
-        compositor.wait(timeout=10)
-    except Exception:  # noqa: BLE001 - a compositor that hangs is killed
-        compositor.kill()
-        compositor.wait()
 
 
 def settled_frame(screen, base, wanted, what):
@@ -195,14 +186,8 @@ def check_mutter_keys(window, pid, pell, screen, base):
 def main():
     name, program, pell = sys.argv[1:4]
     screenshots = sys.argv[4] if len(sys.argv) > 4 else None
-    compositor, socket, screen = start_compositor(name)
-    if compositor is None:
-        if not screen:
-            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
-            return 1
-        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
-        return SKIPPED
-    try:
+
+    def run(socket, screen):
         base = screen.stable_shot("the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
 
@@ -215,8 +200,8 @@ def main():
 
         status = run_window(program, drive, environment)
         return verdict() if status == 0 else status
-    finally:
-        stop(compositor)
+
+    return in_compositor(name, run)
 
 
 if __name__ == "__main__":

@@ -31,7 +31,7 @@ from PIL import Image
 import wayland_test
 from desktop_test import Atspi, check, pell_run, run_window, verdict, wait_for
 from desktops_test import DARK_TEXT, DARK_VIEW, DARK_WINDOW, KDEGLOBALS, rgb
-from wayland_test import SKIPPED, start_compositor, xdotool
+from wayland_test import in_compositor, xdotool
 
 # A screen that holds the window at the scale 2 (1004 x 1082 pixels).
 LARGE_SCREEN = (1600, 1200)
@@ -324,14 +324,8 @@ def main():
     mode, name = sys.argv[1:3]
     if mode == "look" and SCALES[name] != (1,):
         use_large_screen()
-    compositor, socket, screen = start_compositor(name)
-    if compositor is None:
-        if not screen:
-            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
-            return 1
-        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
-        return SKIPPED
-    try:
+
+    def run(socket, screen):
         base = screen.stable_shot("the compositor's empty screen")
         folder = sys.argv[-1]
         os.makedirs(folder, exist_ok=True)
@@ -340,13 +334,8 @@ def main():
         else:
             status = cursor(screen, base, socket, sys.argv[3], sys.argv[4], folder)
         return verdict() if status == 0 else status
-    finally:
-        compositor.terminate()
-        try:
-            compositor.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            compositor.kill()
-            compositor.wait()
+
+    return in_compositor(name, run)
 
 
 if __name__ == "__main__":

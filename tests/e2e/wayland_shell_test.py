@@ -36,7 +36,7 @@ from gi.repository import Atspi  # noqa: E402
 import wayland_test  # noqa: E402
 from desktop_test import (check, find, poll, run_solved, run_window,  # noqa: E402
                           verdict, wait_for)
-from wayland_test import SKIPPED, running, start_compositor, xdotool  # noqa: E402
+from wayland_test import SKIPPED, in_compositor, running, xdotool  # noqa: E402
 
 CLIENT_WIDTH, CLIENT_HEIGHT = 502, 511
 OWN_BAR_BUTTONS = ("Minimieren", "Schließen")
@@ -299,17 +299,11 @@ def main():
     if name == "kwin" and not prepare_kwin():
         print("SKIP: KWin is not installed")
         return SKIPPED
-    compositor, socket, screen = start_compositor(name)
-    if compositor is None:
-        if not screen:
-            print("FAIL %s made no Wayland socket; its output:\n%s" % (name, socket))
-            return 1
-        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
-        return SKIPPED
-    screen.socket = socket
-    folder = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
-    log = WaylandLog(program, folder)
-    try:
+
+    def run(socket, screen):
+        screen.socket = socket
+        folder = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
+        log = WaylandLog(program, folder)
         base = settled_base(screen) if name == "kwin" else screen.stable_shot(
             "the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket,
@@ -334,13 +328,8 @@ def main():
                     prefix + "-right-press-scale-2.png", scale=2),
                     dict(environment, QT_SCALE_FACTOR="2"))
         return verdict() if status == 0 else status
-    finally:
-        compositor.terminate()
-        try:
-            compositor.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            compositor.kill()
-            compositor.wait()
+
+    return in_compositor(name, run)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,33 @@ def start_compositor(name):
     return None, log.read().decode("utf-8", "replace")[-2000:], ended
 
 
+def stop(compositor):
+    compositor.terminate()
+    try:
+        compositor.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        compositor.kill()
+        compositor.wait()
+
+
+def in_compositor(name, run):
+    """Starts the compositor and returns what run(socket, screen) returns
+    while it runs, then ends it: the test's exit status. SKIPPED where the
+    compositor does not start here, 1 where it runs without a socket."""
+    compositor, socket, screen = start_compositor(name)
+    if compositor is None:
+        if not screen:
+            print("FAIL %s made no Wayland socket in %d s; its output:\n%s"
+                  % (name, TIMEOUT_SECONDS, socket))
+            return 1
+        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
+        return SKIPPED
+    try:
+        return run(socket, screen)
+    finally:
+        stop(compositor)
+
+
 def running(pid):
     """Whether the process runs: an ended child stays a zombie until waited for."""
     try:
@@ -192,15 +219,8 @@ def check_x11_preferred(program, socket):
 
 def main():
     name, program, pell, screenshot = sys.argv[1:5]
-    compositor, socket, screen = start_compositor(name)
-    if compositor is None:
-        if not screen:
-            print("FAIL %s made no Wayland socket in %d s; its output:\n%s"
-                  % (name, TIMEOUT_SECONDS, socket))
-            return 1
-        print("SKIP: %s does not start here; its output:\n%s" % (name, socket))
-        return SKIPPED
-    try:
+
+    def run(socket, screen):
         base = screen.stable_shot("the compositor's empty screen")
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
 
@@ -211,13 +231,8 @@ def main():
         if name == "weston":
             check_x11_preferred(program, socket)
         return verdict() if status == 0 else status
-    finally:
-        compositor.terminate()
-        try:
-            compositor.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            compositor.kill()
-            compositor.wait()
+
+    return in_compositor(name, run)
 
 
 if __name__ == "__main__":
