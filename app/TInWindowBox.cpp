@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFont>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -20,6 +19,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
+
+#include "app/WaylandShell.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ QWidget* FirstFocus(QDialog& dialog) {
 }  // namespace
 
 bool TInWindowBox::Wanted() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return wayland_shell::OnWayland();
 }
 
 bool TInWindowBox::Exec(QDialog& dialog, QWidget& window, const QRect& area) {

@@ -4,7 +4,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QLatin1String>
+
+#include "app/WaylandShell.h"
 
 TWaitCursor::TWaitCursor() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -16,7 +17,7 @@ TWaitCursor::TWaitCursor() {
   // loop is about to sleep sends them now, without taking any event (a key or
   // a request of a screen reader that would start a second run inside this
   // one). On X11 Qt sends the cursor itself.
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+  if (wayland_shell::OnWayland()) {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
       emit dispatcher->aboutToBlock();
     }
