@@ -187,46 +187,59 @@ void TTitleBar::PlaceButtons() {
 }
 
 bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
-  // A window laid out by its layout gets its width only when shown.
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    setGeometry(0, 0, parentWidget()->width(), kHeight);
-    PlaceButtons();
-  }
-  if (watched == parentWidget() && event->type() == QEvent::Resize) CentreControls();
-  if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) update();
-  // The limits go within show(), right after the window system's window
-  // is made, and so before any configure event that comes after it is
-  // handled: Qt applies each configure at its size, bounded by the limits,
-  // and acknowledges it at once, so that the frame after a maximised state
-  // is of the size that came with it, whenever the widgets follow. Not
-  // earlier: a message box fixes its size when it is shown.
-  if (watched == parentWidget() && event->type() == QEvent::ShowToParent && free_) {
-    parentWidget()->setMinimumSize(0, 0);
-    parentWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
-  // A message box fixes its size anew on every request of its layout; one
-  // of free size keeps the size that the compositor gave it instead, its
-  // layout laid out in it.
-  if (watched == parentWidget() && event->type() == QEvent::LayoutRequest && free_ &&
-      parentWidget()->isVisible() && parentWidget()->layout() != nullptr) {
-    parentWidget()->layout()->activate();
-    return true;
-  }
-  // Title and glyphs dim while another window is active.
-  if (watched == parentWidget() && event->type() == QEvent::ActivationChange) {
-    update();
-    for (QWidget* button : {static_cast<QWidget*>(minimise_), static_cast<QWidget*>(close_)}) {
-      if (button != nullptr) button->update();
+  QWidget* window = parentWidget();
+  if (watched != window) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Resize:
+      // A window laid out by its layout gets its width only when shown.
+      setGeometry(0, 0, window->width(), kHeight);
+      PlaceButtons();
+      CentreControls();
+      break;
+    case QEvent::WindowTitleChange:
+      update();
+      break;
+    case QEvent::ShowToParent:
+      // The limits go within show(), right after the window system's window
+      // is made, and so before any configure event that comes after it is
+      // handled: Qt applies each configure at its size, bounded by the
+      // limits, and acknowledges it at once, so that the frame after a
+      // maximised state is of the size that came with it, whenever the
+      // widgets follow. Not earlier: a message box fixes its size when it is
+      // shown.
+      if (free_) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      }
+      break;
+    case QEvent::LayoutRequest:
+      // A message box fixes its size anew on every request of its layout;
+      // one of free size keeps the size that the compositor gave it instead,
+      // its layout laid out in it.
+      if (free_ && window->isVisible() && window->layout() != nullptr) {
+        window->layout()->activate();
+        return true;
+      }
+      break;
+    case QEvent::ActivationChange:
+      // Title and glyphs dim while another window is active.
+      update();
+      for (QWidget* button : {static_cast<QWidget*>(minimise_), static_cast<QWidget*>(close_)}) {
+        if (button != nullptr) button->update();
+      }
+      break;
+    case QEvent::Paint: {
+      // The window's edge, over what the window paints of itself; its
+      // controls keep off the border, and the title bar draws its own part
+      // of the edge.
+      static_cast<QObject*>(window)->event(event);
+      QPainter painter(window);
+      PaintInDevicePixels(painter, window);
+      PaintEdge(painter, DeviceSize(window), LineWidth(devicePixelRatioF()), EdgeColour());
+      return true;
     }
-  }
-  // The window's edge, over what the window paints of itself; its controls
-  // keep off the border, and the title bar draws its own part of the edge.
-  if (watched == parentWidget() && event->type() == QEvent::Paint) {
-    static_cast<QObject*>(parentWidget())->event(event);
-    QPainter painter(parentWidget());
-    PaintInDevicePixels(painter, parentWidget());
-    PaintEdge(painter, DeviceSize(parentWidget()), LineWidth(devicePixelRatioF()), EdgeColour());
-    return true;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }
