@@ -15,6 +15,8 @@ inline constexpr char kCopyLines[] = "&Kopieren";
 inline constexpr char kSelectAllLines[] = "&Alles auswählen";
 inline constexpr char kCopyX[] = "&x kopieren";
 inline constexpr char kCopyY[] = "&y kopieren";
+// What a screen reader calls the error box's icon.
+inline constexpr char kErrorIconName[] = "Fehler";
 // The buttons of the title bar that the program draws itself on Wayland.
 inline constexpr char kMinimise[] = "Minimieren";
 inline constexpr char kClose[] = "Schließen";
