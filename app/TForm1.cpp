@@ -28,7 +28,6 @@
 #include <utility>
 
 #include "app/Contrast.h"
-#include "app/PeriodNote.h"
 #include "app/TInWindowBox.h"
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
@@ -36,6 +35,8 @@
 #include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
+#include "run/DefaultInput.h"
+#include "run/PeriodNote.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ TForm1::TForm1(QWidget* parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(24, 20, 26, 14);
 
-  Edit1 = new TSingleLineEdit(QString::fromUtf8(window_texts::kDefaultInput), this);
+  Edit1 = new TSingleLineEdit(QString::fromUtf8(run_texts::kDefaultInput), this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(72, 16, 121, 22);
   // Selected, as a focused field's text is: the first keystroke replaces it.

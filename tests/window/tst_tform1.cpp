@@ -28,11 +28,11 @@
 #include <optional>
 
 #include "Listings.h"
-#include "app/CalculationRun.h"
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 #include "app/TTitleBar.h"
 #include "app/WaylandShell.h"
+#include "run/CalculationRun.h"
 
 namespace {
 
@@ -204,7 +204,8 @@ QStringList ToQStringList(const std::vector<std::string>& lines) {
 // The lines of the headless run for the same text: what the list must show.
 QStringList HeadlessLines(const QString& text) {
   TStringList items;
-  TTextWindow window(text.toStdString(), items);
+  const std::string input = text.toStdString();
+  TTextWindow window(input, items);
   RunCalculation(window);
   return ToQStringList(items.Lines());
 }
