@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Transform.h"
 #include "bigint/KernelVariants.h"
 #include "platform/Types.h"
 
@@ -59,6 +60,13 @@ struct TKernelTable {
   // stays below 2^63; columns overlaps neither operand.
   void (*accumulateRows)(Int64* columns, const Int64* multiplicand, std::size_t count,
                          const Int64* multiplier, std::size_t rows);
+
+  // a := the cyclic convolution of a and b modulo prime, 2^logLength words
+  // each, every word below 2·prime.modulus before and after; b is left
+  // transformed. b may be a (a square). roots has room for
+  // transform::RootWords(logLength) words, which it overwrites.
+  void (*convolve)(transform::TWord* a, transform::TWord* b, unsigned logLength,
+                   const transform::TPrime& prime, transform::TWord* roots);
 
   // text[0 ... count - 1]: the characters of count digits, most significant
   // first (text[count - 1] is '0' + digits[0]).
