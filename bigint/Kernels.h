@@ -97,6 +97,13 @@ extern const TKernelTable kAvx2Kernels;
 // AVX-512 (F, BW, DQ, VL): eight elements, or 64 bytes, per 512-bit register.
 extern const TKernelTable kAvx512Kernels;
 
+namespace avx2 {
+// TKernelTable::convolve in AVX2 (TransformAvx2.cpp), which the AVX-512
+// table takes too: every processor with AVX-512 has AVX2.
+void Convolve(transform::TWord* a, transform::TWord* b, unsigned logLength,
+              const transform::TPrime& prime, transform::TWord* roots);
+}  // namespace avx2
+
 // The table in use: the widest the processor runs, unless
 // kernel_variants::Use chose another.
 const TKernelTable& Active();
