@@ -56,6 +56,9 @@ struct TModulus {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), value);
 }
 
+// The loops take the modulus by value: their stores may alias any memory
+// whose address is known, and a copy of their own stays in registers.
+//
 // a·b·R^-1 mod p in (0, 2p) in every lane where a·b < R·p; bOdd holds b's odd
 // lanes in the even ones. With m = a·b·p^-1 mod R, a·b - m·p is a multiple
 // of R whose low words cancel exactly, so its high word is the difference of
@@ -96,7 +99,7 @@ struct TModulus {
 }
 
 [[PELL_AVX2]] void ForwardButterflies(TWord* a, std::size_t half, std::uint32_t root,
-                                      const TModulus& modulus) {
+                                      TModulus modulus) {
   const __m256i w = _mm256_set1_epi32(static_cast<int>(root));
   for (std::size_t j = 0; j < half; j += kLanes) {
     __m256i u = Load(a + j);
@@ -108,7 +111,7 @@ struct TModulus {
 }
 
 [[PELL_AVX2]] void InverseButterflies(TWord* a, std::size_t half, std::uint32_t root,
-                                      const TModulus& modulus) {
+                                      TModulus modulus) {
   const __m256i w = _mm256_set1_epi32(static_cast<int>(root));
   for (std::size_t j = 0; j < half; j += kLanes) {
     __m256i u = Load(a + j);
@@ -161,7 +164,7 @@ struct TFactor {
 }
 
 [[PELL_AVX2]] void ForwardLastLevels(TWord* a, std::size_t chunks, std::size_t firstChunk,
-                                     const TLastFactors& factors, const TModulus& modulus) {
+                                     const TLastFactors& factors, TModulus modulus) {
   for (std::size_t k = 0; k < chunks; ++k) {
     TWord* const words = a + kChunk * k;
     const std::size_t g = firstChunk + k;
@@ -185,7 +188,7 @@ struct TFactor {
 }
 
 [[PELL_AVX2]] void InverseFirstLevels(TWord* a, std::size_t chunks, std::size_t firstChunk,
-                                      const TLastFactors& factors, const TModulus& modulus) {
+                                      const TLastFactors& factors, TModulus modulus) {
   for (std::size_t k = 0; k < chunks; ++k) {
     TWord* const words = a + kChunk * k;
     const std::size_t g = firstChunk + k;
@@ -299,7 +302,7 @@ struct TTwists {
 
 // As the plain loops' ForwardThirds (TransformX86_64.cpp).
 [[PELL_AVX2]] void ForwardThirds(TWord* a, std::size_t m, unsigned log, const TPrime& prime,
-                                 const TModulus& modulus) {
+                                 TModulus modulus) {
   const __m256i w = _mm256_set1_epi32(static_cast<int>(prime.thirdRoots[0]));
   TTwists twists = TwistsOf(prime.thirdRoots[log], prime);
   for (std::size_t j = 0; j < m; j += kLanes) {
@@ -330,7 +333,7 @@ struct TTwists {
 
 // As the plain loops' InverseThirds.
 [[PELL_AVX2]] void InverseThirds(TWord* a, std::size_t m, unsigned log, const TPrime& prime,
-                                 const TModulus& modulus) {
+                                 TModulus modulus) {
   const __m256i w = _mm256_set1_epi32(static_cast<int>(prime.thirdRoots[0]));
   TTwists twists = TwistsOf(prime.inverseThirdRoots[log], prime);
   for (std::size_t j = 0; j < m; j += kLanes) {

@@ -34,8 +34,12 @@ void WriteRoots(TWord* roots, std::size_t count, const TPrime& prime, bool inver
   // roots[2^s + 2^(s-1) + i] = roots[2^s + i]·w_(s+1) for i < 2^(s-1), where
   // w_t is the root of order 2^t; roots[2^s + i] is w_(s+2) to the power
   // 2·reverse_s(i) + 1, reverse_s reversing i's s bits.
+  // The stores may alias prime: what the loop needs of it is copied first.
   const std::uint32_t* up = inverse ? prime.inverseRoots : prime.roots;
   const std::uint32_t* down = inverse ? prime.roots : prime.inverseRoots;
+  TPrime modulus{};
+  modulus.modulus = prime.modulus;
+  modulus.negatedInverse = prime.negatedInverse;
   const std::uint32_t p = prime.modulus;
   roots[0] = Fold(Reduce(prime.rSquared, prime), p);  // 1, as R mod p
   if (count < 2) return;
@@ -43,9 +47,11 @@ void WriteRoots(TWord* roots, std::size_t count, const TPrime& prime, bool inver
   unsigned s = 1;
   for (std::size_t level = 2; level < count; level *= 2, ++s) {
     const std::size_t half = level / 2;
+    const std::uint32_t stepDown = down[s + 2];
+    const std::uint32_t stepUp = up[s + 1];
     for (std::size_t i = 0; i < half; ++i) {
-      roots[level + i] = Fold(MultiplyModulo(roots[half + i], down[s + 2], prime), p);
-      roots[level + half + i] = Fold(MultiplyModulo(roots[level + i], up[s + 1], prime), p);
+      roots[level + i] = Fold(MultiplyModulo(roots[half + i], stepDown, modulus), p);
+      roots[level + half + i] = Fold(MultiplyModulo(roots[level + i], stepUp, modulus), p);
     }
   }
 }
@@ -58,6 +64,7 @@ constexpr std::uint64_t kLimbRadix = 1000000000;
 constexpr std::uint64_t kP0 = kPrimes[0].modulus;
 constexpr std::uint64_t kP1 = kPrimes[1].modulus;
 constexpr std::uint64_t kP2 = kPrimes[2].modulus;
+static_assert(kP0 < kP1 && kP1 < kP2);
 // p0^-1 mod p1 and (p0·p1)^-1 mod p2, for Garner's form of the remainder
 // theorem: c = r0 + p0·x1 + p0·p1·x2 with x1 < p1 and x2 < p2.
 constexpr std::uint64_t kInverseP0 = PowerModulo(kP0, kP1 - 2, static_cast<std::uint32_t>(kP1));
@@ -106,7 +113,7 @@ void CarryCoefficients(TWord* limbs, const TWord* r1s, const TWord* r2s, std::si
     const std::uint64_t r0 = Fold(limbs[c], kP0);
     const std::uint64_t r1 = Fold(r1s[c], kP1);
     const std::uint64_t r2 = Fold(r2s[c], kP2);
-    const std::uint64_t x1 = (r1 + kP1 - r0 % kP1) * kInverseP0 % kP1;
+    const std::uint64_t x1 = (r1 + kP1 - r0) * kInverseP0 % kP1;  // r0 < p0 < p1
     const std::uint64_t x01 = r0 + kP0 * x1;
     const std::uint64_t x2 = (r2 + kP2 - x01 % kP2) * kInverseP01 % kP2;
     const std::uint64_t low = x01 + kP01Low * x2 + carry;
