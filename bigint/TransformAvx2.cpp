@@ -125,18 +125,18 @@ struct TModulus {
 // The 8 × 8 words of r transposed: lane b of r[e] becomes lane e of r[b].
 [[PELL_AVX2]] inline void Transpose(__m256i (&r)[kLanes]) {
   __m256i pairs[kLanes];
-  for (unsigned i = 0; i < kLanes; i += 2) {
+  for (std::size_t i = 0; i < kLanes; i += 2) {
     pairs[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
     pairs[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
   }
   __m256i quads[kLanes];
-  for (unsigned i = 0; i < kLanes; i += 4) {
+  for (std::size_t i = 0; i < kLanes; i += 4) {
     quads[i] = _mm256_unpacklo_epi64(pairs[i], pairs[i + 2]);
     quads[i + 1] = _mm256_unpackhi_epi64(pairs[i], pairs[i + 2]);
     quads[i + 2] = _mm256_unpacklo_epi64(pairs[i + 1], pairs[i + 3]);
     quads[i + 3] = _mm256_unpackhi_epi64(pairs[i + 1], pairs[i + 3]);
   }
-  for (unsigned i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     r[i] = _mm256_permute2x128_si256(quads[i], quads[i + 4], 0x20);
     r[i + 4] = _mm256_permute2x128_si256(quads[i], quads[i + 4], 0x31);
   }
@@ -169,21 +169,22 @@ struct TFactor {
     TWord* const words = a + kChunk * k;
     const std::size_t g = firstChunk + k;
     __m256i r[kLanes];
-    for (unsigned b = 0; b < kLanes; ++b) r[b] = Load(words + kLanes * b);
+    for (std::size_t b = 0; b < kLanes; ++b) r[b] = Load(words + kLanes * b);
     Transpose(r);
     const TFactor eight = FactorAt(factors.roots + kLanes * g);
-    for (unsigned e = 0; e < 4; ++e) ForwardButterfly(r[e], r[e + 4], eight.w, eight.wOdd, modulus);
-    for (unsigned h = 0; h < 2; ++h) {
+    for (std::size_t e = 0; e < 4; ++e)
+      ForwardButterfly(r[e], r[e + 4], eight.w, eight.wOdd, modulus);
+    for (std::size_t h = 0; h < 2; ++h) {
       const TFactor four = FactorAt(factors.levelTwo + 2 * kLanes * g + kLanes * h);
-      for (unsigned e = 0; e < 2; ++e) {
+      for (std::size_t e = 0; e < 2; ++e) {
         ForwardButterfly(r[4 * h + e], r[4 * h + e + 2], four.w, four.wOdd, modulus);
       }
     }
-    for (unsigned q = 0; q < 4; ++q) {
+    for (std::size_t q = 0; q < 4; ++q) {
       const TFactor two = FactorAt(factors.levelOne + 4 * kLanes * g + kLanes * q);
       ForwardButterfly(r[2 * q], r[2 * q + 1], two.w, two.wOdd, modulus);
     }
-    for (unsigned e = 0; e < kLanes; ++e) Store(words + kLanes * e, r[e]);
+    for (std::size_t e = 0; e < kLanes; ++e) Store(words + kLanes * e, r[e]);
   }
 }
 
@@ -193,21 +194,22 @@ struct TFactor {
     TWord* const words = a + kChunk * k;
     const std::size_t g = firstChunk + k;
     __m256i r[kLanes];
-    for (unsigned e = 0; e < kLanes; ++e) r[e] = Load(words + kLanes * e);
-    for (unsigned q = 0; q < 4; ++q) {
+    for (std::size_t e = 0; e < kLanes; ++e) r[e] = Load(words + kLanes * e);
+    for (std::size_t q = 0; q < 4; ++q) {
       const TFactor two = FactorAt(factors.levelOne + 4 * kLanes * g + kLanes * q);
       InverseButterfly(r[2 * q], r[2 * q + 1], two.w, two.wOdd, modulus);
     }
-    for (unsigned h = 0; h < 2; ++h) {
+    for (std::size_t h = 0; h < 2; ++h) {
       const TFactor four = FactorAt(factors.levelTwo + 2 * kLanes * g + kLanes * h);
-      for (unsigned e = 0; e < 2; ++e) {
+      for (std::size_t e = 0; e < 2; ++e) {
         InverseButterfly(r[4 * h + e], r[4 * h + e + 2], four.w, four.wOdd, modulus);
       }
     }
     const TFactor eight = FactorAt(factors.roots + kLanes * g);
-    for (unsigned e = 0; e < 4; ++e) InverseButterfly(r[e], r[e + 4], eight.w, eight.wOdd, modulus);
+    for (std::size_t e = 0; e < 4; ++e)
+      InverseButterfly(r[e], r[e + 4], eight.w, eight.wOdd, modulus);
     Transpose(r);
-    for (unsigned b = 0; b < kLanes; ++b) Store(words + kLanes * b, r[b]);
+    for (std::size_t b = 0; b < kLanes; ++b) Store(words + kLanes * b, r[b]);
   }
 }
 
