@@ -16,12 +16,9 @@ void WriteStandardError(std::string_view block);
 
 // Writes a message to standard error: one line, ended by its line break,
 // that may carry an input text. Into a pipe or a file it goes byte for byte;
-// on a terminal every byte that a terminal could take as a command is written
-// out C style before the final line break: "\t", "\r", "\n" and the like by
-// name, every other control character, DEL, the C1 controls U+0080 ... U+009F
-// and every byte that is not part of valid UTF-8 as "\x" and two hexadecimal
-// digits ("\x1b", "\x7f", "\xc2\x9b", "\xff"), so that no input can move the
-// cursor, set the title or reach the clipboard.
+// on a terminal quoted before the final line break as PutQuotedForTerminal
+// quotes (platform/TerminalText.h), so that no input can move the cursor,
+// set the title or reach the clipboard.
 void WriteMessage(std::string_view line);
 
 // "pell: Schreiben fehlgeschlagen: " and the reason, on standard error. The
