@@ -61,11 +61,11 @@ struct TKernelTable {
   void (*accumulateRows)(Int64* columns, const Int64* multiplicand, std::size_t count,
                          const Int64* multiplier, std::size_t rows);
 
-  // a := the cyclic convolution of a and b modulo prime, 2^logLength words
-  // each, every word below 2·prime.modulus before and after; b is left
-  // transformed. b may be a (a square). roots has room for
-  // transform::RootWords(logLength) words, which it overwrites.
-  void (*convolve)(transform::TWord* a, transform::TWord* b, unsigned logLength,
+  // a := the cyclic convolution of a and b modulo prime, length words each
+  // (2^k or 3·2^k, at least 8), every word below 2·prime.modulus before and
+  // after; b is left transformed. b may be a (a square). roots has room for
+  // transform::RootWords(length) words, which it overwrites.
+  void (*convolve)(transform::TWord* a, transform::TWord* b, std::size_t length,
                    const transform::TPrime& prime, transform::TWord* roots);
 
   // text[0 ... count - 1]: the characters of count digits, most significant
@@ -100,7 +100,7 @@ extern const TKernelTable kAvx512Kernels;
 namespace avx2 {
 // TKernelTable::convolve in AVX2 (TransformAvx2.cpp), which the AVX-512
 // table takes too: every processor with AVX-512 has AVX2.
-void Convolve(transform::TWord* a, transform::TWord* b, unsigned logLength,
+void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
               const transform::TPrime& prime, transform::TWord* roots);
 }  // namespace avx2
 

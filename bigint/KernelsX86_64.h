@@ -29,9 +29,9 @@ void WriteDecimal(char* text, const Int64* digits, std::size_t count);
 void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t count,
                        const Int64* multiplier, std::size_t multiplierCount);
 
-// a := the cyclic convolution of a and b, 2^logLength words each, modulo
-// prime: TKernelTable::convolve (Kernels.h).
-void Convolve(transform::TWord* a, transform::TWord* b, unsigned logLength,
+// a := the cyclic convolution of a and b, length words each, modulo prime:
+// TKernelTable::convolve (Kernels.h).
+void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
               const transform::TPrime& prime, transform::TWord* roots);
 
 }  // namespace kernels::plain

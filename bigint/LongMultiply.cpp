@@ -71,13 +71,13 @@ constexpr std::size_t kSmallestThreshold = 32;
 TSplitThresholds ThresholdsOf(TKernelVariant variant) {
   switch (variant) {
     case TKernelVariant::Avx512:
-      return {128, 128, 10000, 6000};
+      return {128, 128, 5000, 3500};
     case TKernelVariant::Avx2:
-      return {96, 128, 10000, 6000};
+      return {96, 128, 5000, 3500};
     case TKernelVariant::X86_64:
       break;
   }
-  return {kSmallestThreshold, 48, 45000, 16000};
+  return {kSmallestThreshold, 48, 22000, 12000};
 }
 
 namespace {

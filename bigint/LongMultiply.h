@@ -22,7 +22,14 @@ namespace long_multiply {
 //
 // transformMultiply and transformSquare: the shorter operand's digits from
 // which the number-theoretic transform (TransformMultiply.cpp) takes the
-// product over from the splits.
+// product over from the splits. Measured by timing the splits and the
+// transform alone on the same operands in turn, balanced products and
+// squares from 2,500 to 40,000 digits, the best of at least three runs each:
+// from there on the transform is as fast or faster at every length, also
+// just past the lengths where it steps to a longer transform. The vector
+// transform overtakes the splits at some 5,000 digits (squares 3,500), the
+// plain one at some 22,000 (12,000). The AVX-512 table takes the AVX2
+// transform and its thresholds, unmeasured on a processor without AVX-512.
 struct TSplitThresholds {
   std::size_t multiply;
   std::size_t square;

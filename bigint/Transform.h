@@ -22,18 +22,23 @@ namespace transform {
 // is well defined.
 using TWord [[gnu::may_alias]] = std::uint32_t;
 
-// The longest transform, 2^kMaxLog words: every prime is 1 modulo 2^kMaxLog.
-inline constexpr unsigned kMaxLog = 23;
+// The transforms have 2^k or 3·2^k words, k up to kMaxLog: every prime is 1
+// modulo 3·2^kMaxLog.
+inline constexpr unsigned kMaxLog = 22;
+inline constexpr std::size_t kLongestTransform = std::size_t{3} << kMaxLog;
 
 struct TPrime {
   std::uint32_t modulus;
   std::uint32_t inverse;         // p^-1 mod 2^32
   std::uint32_t negatedInverse;  // -p^-1 mod 2^32
   std::uint32_t rSquared;        // R^2 mod p: Reduce(x·rSquared) is x in Montgomery's form
-  // In Montgomery's form and below p: roots[t] has the order 2^t, and
-  // inverseRoots[t] is its inverse.
+  // In Montgomery's form and below p: roots[t] has the order 2^t,
+  // thirdRoots[t] the order 3·2^t, with thirdRoots[t]^(2^t) = thirdRoots[0];
+  // the inverse* are their inverses.
   std::uint32_t roots[kMaxLog + 1];
   std::uint32_t inverseRoots[kMaxLog + 1];
+  std::uint32_t thirdRoots[kMaxLog + 1];
+  std::uint32_t inverseThirdRoots[kMaxLog + 1];
 };
 
 constexpr std::uint32_t PowerModulo(std::uint64_t base, std::uint64_t exponent,
@@ -46,8 +51,9 @@ constexpr std::uint32_t PowerModulo(std::uint64_t base, std::uint64_t exponent,
   return static_cast<std::uint32_t>(power);
 }
 
-// The prime's constants. A quadratic non-residue g gives g^((p-1)/2^kMaxLog),
-// whose 2^(kMaxLog-1)-th power is g^((p-1)/2) = -1: its order is 2^kMaxLog.
+// The prime's constants. For some g, x = g^((p-1)/(3·2^kMaxLog)) has the
+// order 3·2^kMaxLog exactly when neither x^(2^kMaxLog) nor x^(3·2^(kMaxLog-1))
+// is 1; x^3 then has the order 2^kMaxLog.
 constexpr TPrime MakePrime(std::uint32_t modulus) {
   TPrime prime{};
   prime.modulus = modulus;
@@ -57,23 +63,32 @@ constexpr TPrime MakePrime(std::uint32_t modulus) {
   prime.negatedInverse = 0u - inverse;
   const std::uint64_t r = (std::uint64_t{1} << 32) % modulus;
   prime.rSquared = static_cast<std::uint32_t>(r * r % modulus);
-  std::uint64_t generator = 2;
-  while (PowerModulo(generator, (modulus - 1) / 2, modulus) != modulus - 1) ++generator;
-  std::uint64_t root = PowerModulo(generator, (modulus - 1) >> kMaxLog, modulus);
-  std::uint64_t inverseRoot = PowerModulo(root, modulus - 2, modulus);
+  const std::uint64_t order = std::uint64_t{3} << kMaxLog;
+  std::uint64_t x = 1;
+  for (std::uint64_t g = 2;; ++g) {
+    x = PowerModulo(g, (modulus - 1) / order, modulus);
+    if (PowerModulo(x, order / 3, modulus) != 1 && PowerModulo(x, order / 2, modulus) != 1) break;
+  }
+  std::uint64_t third = x;
+  std::uint64_t root = PowerModulo(x, 3, modulus);
   for (unsigned t = kMaxLog + 1; t-- > 0;) {
-    prime.roots[t] = static_cast<std::uint32_t>(root * r % modulus);
-    prime.inverseRoots[t] = static_cast<std::uint32_t>(inverseRoot * r % modulus);
+    const auto inMontgomeryForm = [&](std::uint64_t value) {
+      return static_cast<std::uint32_t>(value * r % modulus);
+    };
+    prime.roots[t] = inMontgomeryForm(root);
+    prime.inverseRoots[t] = inMontgomeryForm(PowerModulo(root, modulus - 2, modulus));
+    prime.thirdRoots[t] = inMontgomeryForm(third);
+    prime.inverseThirdRoots[t] = inMontgomeryForm(PowerModulo(third, modulus - 2, modulus));
     root = root * root % modulus;
-    inverseRoot = inverseRoot * inverseRoot % modulus;
+    third = third * third % modulus;
   }
   return prime;
 }
 
-// Three primes between 5·10^8 and 2^30, each 1 modulo 2^23: limbs of nine
+// Three primes between 5·10^8 and 2^30, each 1 modulo 3·2^22: limbs of nine
 // digits (below 10^9 < 2p) enter the transform as they are.
-inline constexpr TPrime kPrimes[] = {MakePrime(754974721), MakePrime(998244353),
-                                     MakePrime(897581057)};
+inline constexpr TPrime kPrimes[] = {MakePrime(754974721), MakePrime(880803841),
+                                     MakePrime(943718401)};
 inline constexpr std::size_t kPrimeCount = 3;
 
 // t·R^-1 mod p, in [0, 2p), for t < R·p: with m = t·(-p^-1) mod R, t + m·p
@@ -93,18 +108,22 @@ constexpr std::uint32_t Fold(std::uint32_t x, std::uint32_t bound) {
   return x >= bound ? x - bound : x;
 }
 
-// R^2/2^logLength mod p, below p: the factor of each pointwise product that
+// R^2/length mod p, below p: the factor of each pointwise product that
 // leaves the inverse transform with the convolution itself (see Convolve).
-// 2^logLength · (p - 1)/2^logLength = p - 1 = -1 gives the inverse of the length.
-constexpr std::uint32_t ScaleOfLength(unsigned logLength, const TPrime& prime) {
-  const std::uint64_t inverseLength = prime.modulus - ((prime.modulus - 1) >> logLength);
+constexpr std::uint32_t ScaleOfLength(std::size_t length, const TPrime& prime) {
+  const std::uint64_t inverseLength = PowerModulo(length, prime.modulus - 2, prime.modulus);
   return static_cast<std::uint32_t>(inverseLength * prime.rSquared % prime.modulus);
 }
 
-// The words of twiddle factors that a transform of 2^logLength words takes,
-// for every variant (forward and inverse, with the vector loops' copies).
-constexpr std::size_t RootWords(unsigned logLength) {
-  return std::size_t{3} << logLength;
+// Whether a transform of length words (2^k or 3·2^k) splits in thirds first.
+constexpr bool InThirds(std::size_t length) {
+  return (length & (length - 1)) != 0;
+}
+
+// The words of twiddle factors that a transform of length words takes, for
+// every variant (forward and inverse, with the vector loops' copies).
+constexpr std::size_t RootWords(std::size_t length) {
+  return 3 * length;
 }
 
 // roots[k] for k < count (a power of two, at most 2^(kMaxLog-1)): the twiddle

@@ -3,21 +3,22 @@
 //
 // The operands are read as polynomials in x = 10^9 whose coefficients are
 // limbs of nine digits. Their product's coefficients are each a sum of at
-// most 2^23 products of two limbs, below 2^23·(10^9 - 1)^2 < 2^83: the cyclic
-// convolution of the limbs modulo three primes of some 2^30, one transform of
-// a power-of-two length per prime, gives every coefficient exactly by the
-// Chinese remainder theorem, since their product exceeds 2^88. The
+// most 3·2^22 products of two limbs, below 3·2^22·(10^9 - 1)^2 < 2^84: the
+// cyclic convolution of the limbs modulo three primes of some 2^30, one
+// transform of 2^k or 3·2^k words per prime, gives every coefficient exactly
+// by the Chinese remainder theorem, since their product exceeds 2^88. The
 // coefficients are then carried in limbs, once, and the limbs written as
 // digits.
 //
 // Scratch: none. The transform runs inside the product's own array, which
-// holds 8·(aCount + bCount + 1) bytes. A transform of length 2^n words below
-// 2·(aCount + bCount + 7)/9 takes 4·2^n bytes per residue array (three
-// primes) and two more for the second operand's limbs and its copy, plus
-// transform::RootWords(n) words of twiddle factors: 32·2^n bytes in all,
-// below the array's size once the product has kFewestProductDigits digits
-// (checked by assert). A product of 3·10^6 by 3·10^6 digits thus needs no
-// memory beyond its own 48 MB.
+// holds 8·(aCount + bCount + 1) bytes. The shortest length of the two forms
+// that holds the coefficients is less than 1.5 times their number, so below
+// (aCount + bCount + 7)/6 words; the transform takes 4 bytes a word for
+// each of three residue arrays (one per prime), two more for the second
+// operand's limbs and their copy, and transform::RootWords of twiddle
+// factors: 32 bytes per word in all, at most some 5.4 bytes per digit of the
+// product, well inside its array (checked by assert). A product of 3·10^6 by
+// 3·10^6 digits thus needs no memory beyond its own 48 MB.
 #include "TransformMultiply.h"
 
 #include <algorithm>
@@ -33,8 +34,12 @@ void WriteRoots(TWord* roots, std::size_t count, const TPrime& prime, bool inver
   // roots[2^s + 2^(s-1) + i] = roots[2^s + i]·w_(s+1) for i < 2^(s-1), where
   // w_t is the root of order 2^t; roots[2^s + i] is w_(s+2) to the power
   // 2·reverse_s(i) + 1, reverse_s reversing i's s bits.
+  // The stores may alias prime: what the loop needs of it is copied first.
   const std::uint32_t* up = inverse ? prime.inverseRoots : prime.roots;
   const std::uint32_t* down = inverse ? prime.roots : prime.inverseRoots;
+  TPrime modulus{};
+  modulus.modulus = prime.modulus;
+  modulus.negatedInverse = prime.negatedInverse;
   const std::uint32_t p = prime.modulus;
   roots[0] = Fold(Reduce(prime.rSquared, prime), p);  // 1, as R mod p
   if (count < 2) return;
@@ -42,9 +47,11 @@ void WriteRoots(TWord* roots, std::size_t count, const TPrime& prime, bool inver
   unsigned s = 1;
   for (std::size_t level = 2; level < count; level *= 2, ++s) {
     const std::size_t half = level / 2;
+    const std::uint32_t stepDown = down[s + 2];
+    const std::uint32_t stepUp = up[s + 1];
     for (std::size_t i = 0; i < half; ++i) {
-      roots[level + i] = Fold(MultiplyModulo(roots[half + i], down[s + 2], prime), p);
-      roots[level + half + i] = Fold(MultiplyModulo(roots[level + i], up[s + 1], prime), p);
+      roots[level + i] = Fold(MultiplyModulo(roots[half + i], stepDown, modulus), p);
+      roots[level + half + i] = Fold(MultiplyModulo(roots[level + i], stepUp, modulus), p);
     }
   }
 }
@@ -57,6 +64,7 @@ constexpr std::uint64_t kLimbRadix = 1000000000;
 constexpr std::uint64_t kP0 = kPrimes[0].modulus;
 constexpr std::uint64_t kP1 = kPrimes[1].modulus;
 constexpr std::uint64_t kP2 = kPrimes[2].modulus;
+static_assert(kP0 < kP1 && kP1 < kP2);
 // p0^-1 mod p1 and (p0·p1)^-1 mod p2, for Garner's form of the remainder
 // theorem: c = r0 + p0·x1 + p0·p1·x2 with x1 < p1 and x2 < p2.
 constexpr std::uint64_t kInverseP0 = PowerModulo(kP0, kP1 - 2, static_cast<std::uint32_t>(kP1));
@@ -72,7 +80,7 @@ __extension__ using Wide = unsigned __int128;
 static_assert((Wide{1} << kMaxLog) * (kLimbRadix - 1) * (kLimbRadix - 1) < Wide{kP0} * kP1 * kP2);
 // The carry out of a coefficient is below 2^23·10^9 < 2^53; with it, the
 // low part x01 + kP01Low·x2 + carry (below p0·p1 + 10^9·p2 + 2^53) fits 64 bits.
-static_assert(Wide{kP0} * kP1 + Wide{kLimbRadix} * kP2 + (Wide{1} << 53) < (Wide{1} << 64));
+static_assert(Wide{kP0} * kP1 + Wide{kLimbRadix} * kP2 + (Wide{1} << 54) < (Wide{1} << 64));
 
 // limbs[0 ... length - 1]: the nine-digit limbs of count digits, least
 // significant first, then zeros.
@@ -105,7 +113,7 @@ void CarryCoefficients(TWord* limbs, const TWord* r1s, const TWord* r2s, std::si
     const std::uint64_t r0 = Fold(limbs[c], kP0);
     const std::uint64_t r1 = Fold(r1s[c], kP1);
     const std::uint64_t r2 = Fold(r2s[c], kP2);
-    const std::uint64_t x1 = (r1 + kP1 - r0 % kP1) * kInverseP0 % kP1;
+    const std::uint64_t x1 = (r1 + kP1 - r0) * kInverseP0 % kP1;  // r0 < p0 < p1
     const std::uint64_t x01 = r0 + kP0 * x1;
     const std::uint64_t x2 = (r2 + kP2 - x01 % kP2) * kInverseP01 % kP2;
     const std::uint64_t low = x01 + kP01Low * x2 + carry;
@@ -138,9 +146,8 @@ void WriteDigits(Int64* product, const TWord* limbs, std::size_t limbCount, std:
 
 void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                             std::size_t aCount, const Int64* b, std::size_t bCount,
-                            unsigned logLength) {
+                            std::size_t length) {
   const bool square = a == b && aCount == bCount;
-  const std::size_t length = std::size_t{1} << logLength;
   const std::size_t productDigits = aCount + bCount;
   const std::size_t coefficients =
       (aCount + kLimbDigits - 1) / kLimbDigits + (bCount + kLimbDigits - 1) / kLimbDigits - 1;
@@ -149,7 +156,7 @@ void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, 
   // a's limbs to start with), b's limbs, their copy for a transform, the
   // twiddle factors.
   auto* const words = reinterpret_cast<TWord*>(product);
-  assert(5 * length + RootWords(logLength) <= 2 * (productDigits + 1));
+  assert(5 * length + RootWords(length) <= 2 * (productDigits + 1));
   TWord* const residues[kPrimeCount] = {words, words + length, words + 2 * length};
   TWord* const bLimbs = words + 3 * length;
   TWord* const operand = words + 4 * length;
@@ -167,18 +174,21 @@ void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, 
         other = operand;
       }
     }
-    loops.convolve(residue, other, logLength, kPrimes[k], roots);
+    loops.convolve(residue, other, length, kPrimes[k], roots);
   }
   const std::size_t limbCount = (productDigits + kLimbDigits - 1) / kLimbDigits;
   CarryCoefficients(words, residues[1], residues[2], coefficients, limbCount);
   WriteDigits(product, words, limbCount, productDigits);
 }
 
-// The fewest power-of-two exponent whose length holds count coefficients.
-unsigned LogLengthFor(std::size_t count) {
-  unsigned log = 0;
-  while ((std::size_t{1} << log) < count) ++log;
-  return log;
+// The shortest transform, 2^k or 3·2^k words and at least eight, that holds
+// count coefficients.
+std::size_t LengthFor(std::size_t count) {
+  std::size_t power = 8;
+  while (power < count) power *= 2;
+  if (power >= 16 && power / 4 * 3 >= count) return power / 4 * 3;
+  // No prime has roots of unity of the order 2^(kMaxLog+1).
+  return power > (std::size_t{1} << kMaxLog) ? power / 2 * 3 : power;
 }
 
 // sum += addend[0 ... count - 1], where sum has the digits for the result:
@@ -195,7 +205,7 @@ void AddPiece(const kernels::TKernelTable& loops, Int64* sum, const Int64* adden
 
 // NOLINTNEXTLINE(misc-no-recursion): a piece too long itself is cut once more
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
-                    std::size_t aCount, const Int64* b, std::size_t bCount, unsigned maxLog) {
+                    std::size_t aCount, const Int64* b, std::size_t bCount, std::size_t longest) {
   assert(aCount + bCount >= kFewestProductDigits);
   if (aCount < bCount) {
     std::swap(a, b);
@@ -203,9 +213,8 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
   }
   const std::size_t aLimbs = (aCount + kLimbDigits - 1) / kLimbDigits;
   const std::size_t bLimbs = (bCount + kLimbDigits - 1) / kLimbDigits;
-  const std::size_t longest = std::size_t{1} << maxLog;
   if (aLimbs + bLimbs - 1 <= longest) {
-    MultiplyInOneTransform(loops, product, a, aCount, b, bCount, LogLengthFor(aLimbs + bLimbs - 1));
+    MultiplyInOneTransform(loops, product, a, aCount, b, bCount, LengthFor(aLimbs + bLimbs - 1));
     return;
   }
   // Too long for one transform: a in pieces, each times b, the longest
@@ -218,7 +227,7 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
   std::fill(product, product + bCount + 1, Int64{0});
   for (std::size_t start = 0; start < aCount; start += pieceDigits) {
     const std::size_t count = std::min(pieceDigits, aCount - start);
-    MultiplyDigits(loops, piece.Data(), a + start, count, b, bCount, maxLog);
+    MultiplyDigits(loops, piece.Data(), a + start, count, b, bCount, longest);
     std::copy(piece.Data() + bCount, piece.Data() + bCount + count + 1, product + start + bCount);
     AddPiece(loops, product + start, piece.Data(), bCount);
   }

@@ -16,13 +16,13 @@ inline constexpr std::size_t kFewestProductDigits = 64;
 
 // product[0 ... aCount + bCount]: the digits of a times b, the top element
 // 0, as long_multiply::MultiplyDigits; aCount + bCount is at least
-// kFewestProductDigits. One transform of at most 2^maxLog words takes a
+// kFewestProductDigits. One transform of at most longest words takes a
 // product whose limbs fit it, and its scratch is product itself: nothing is
 // allocated. A longer one is worked in pieces that fit, which take a digit
-// array of the largest piece's product (maxLog is below kMaxLog only for the
-// tests of those pieces).
+// array of the largest piece's product (longest is shorter than
+// kLongestTransform only for the tests of those pieces).
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount,
-                    unsigned maxLog = kMaxLog);
+                    std::size_t longest = kLongestTransform);
 
 }  // namespace transform

@@ -79,15 +79,15 @@ std::vector<Int64> DigitsOf(const std::string& text) {
 }
 
 // transform::MultiplyDigits itself for each shape, with transforms of at
-// most 2^maxLog words, and the square of the first operand.
-void ExpectTransformsAgree(const std::vector<Shape>& shapes, unsigned maxLog,
+// most longest words, and the square of the first operand.
+void ExpectTransformsAgree(const std::vector<Shape>& shapes, std::size_t longest,
                            std::uint64_t stream) {
   const std::uint64_t seed = Seed();
   std::mt19937_64 engine(seed + stream);
   const kernels::TKernelTable& loops = kernels::Active();
   for (const Shape& shape : shapes) {
     SCOPED_TRACE("PELL_BIGINT_SEED=" + std::to_string(seed) + ", " + Name(shape) +
-                 ", transforms of 2^" + std::to_string(maxLog) + " words");
+                 ", transforms of up to " + std::to_string(longest) + " words");
     const std::string a = LongOperand(shape.selfDigits, shape.nines, engine);
     const std::string b = LongOperand(shape.otherDigits, shape.nines, engine);
     const std::vector<Int64> aDigits = DigitsOf(a);
@@ -95,14 +95,14 @@ void ExpectTransformsAgree(const std::vector<Shape>& shapes, unsigned maxLog,
     // A canary past the product's last element shows a write beyond it.
     std::vector<Int64> product(a.size() + b.size() + 2, -1);
     transform::MultiplyDigits(loops, product.data(), aDigits.data(), a.size(), bDigits.data(),
-                              b.size(), maxLog);
+                              b.size(), longest);
     EXPECT_EQ(product[a.size() + b.size()], 0) << "the top element";
     EXPECT_EQ(product.back(), -1) << "the element past the product";
     product.pop_back();
     EXPECT_TRUE(LongTextAgrees(TextOf(product), mpz_class(a, 10) * mpz_class(b, 10))) << "a·b";
     std::vector<Int64> square(2 * a.size() + 1, -1);
     transform::MultiplyDigits(loops, square.data(), aDigits.data(), a.size(), aDigits.data(),
-                              a.size(), maxLog);
+                              a.size(), longest);
     const mpz_class x(a, 10);
     EXPECT_TRUE(LongTextAgrees(TextOf(square), x * x)) << "a·a";
   }
@@ -131,25 +131,27 @@ TEST_F(TIntegerTransformTest, ProductsAgreeAtBothSidesOfTheThresholds) {
                       1);
 }
 
-// The transform's lengths are powers of two: at 2^k limbs of nine digits in
-// all the product just fills one, a digit more needs the next. Lengths from
-// the shortest that the vector loops leave to the plain ones to above the
-// block that the plain loops work in cache, with operands of whole limbs and
-// of a partial top limb.
+// The transform's lengths are 2^k and 3·2^k words: at that many limbs of
+// nine digits in all the product just fills one, a limb more needs the next.
+// Lengths from those that the vector loops leave to the plain ones to above
+// the block that both work in cache, with operands of whole limbs and of a
+// partial top limb.
 TEST_F(TIntegerTransformTest, ProductsAgreeAtBothSidesOfEveryLength) {
   std::vector<Shape> shapes;
-  for (unsigned log = 4; log <= 15; ++log) {
-    // Limbs a + b - 1 = 2^log coefficients, then one more.
-    const std::size_t limbs = (std::size_t{1} << log) + 1;
-    const std::size_t aLimbs = limbs / 3;
-    const std::size_t bLimbs = limbs - aLimbs;
-    shapes.push_back({9 * aLimbs, 9 * bLimbs, log % 2 == 0});
-    shapes.push_back({9 * aLimbs - 8, 9 * bLimbs + 1, log % 2 != 0});
+  for (unsigned log = 3; log <= 14; ++log) {
+    for (const std::size_t length : {std::size_t{2} << log, std::size_t{3} << log}) {
+      // Limbs a + b - 1 = length coefficients, then one more.
+      const std::size_t limbs = length + 1;
+      const std::size_t aLimbs = limbs / 3;
+      const std::size_t bLimbs = limbs - aLimbs;
+      shapes.push_back({9 * aLimbs, 9 * bLimbs, log % 2 == 0});
+      shapes.push_back({9 * aLimbs - 8, 9 * bLimbs + 1, log % 2 != 0});
+    }
   }
-  ExpectTransformsAgree(shapes, transform::kMaxLog, 2);
+  ExpectTransformsAgree(shapes, transform::kLongestTransform, 2);
 }
 
-// Transforms of 2^5 words cut a product of more than 32 limbs in pieces:
+// Transforms of 48 words cut a product of more than 48 limbs in pieces:
 // a lopsided product into pieces of the long operand, a balanced one also
 // its pieces' products, whose other operand is too long in turn.
 TEST_F(TIntegerTransformTest, ProductsAgreeInPieces) {
@@ -159,7 +161,7 @@ TEST_F(TIntegerTransformTest, ProductsAgreeInPieces) {
                          {300, 400, false},
                          {400, 400, true},
                          {1000, 150, false}},
-                        5, 3);
+                        48, 3);
 }
 
 // Above the thresholds: x.Multiply(x) squares in place, x.Multiply(y) with y
