@@ -163,14 +163,13 @@ TEST(TPeriodProductTest, StopsAtTheLongestPeriodItIsGiven) {
 // The limit is the longest period solved: the period r of every D up to
 // 3000, as the run lists it, is solved at N = r and not at N = r - 1.
 TEST(TPeriodProductTest, SolvesExactlyThePeriodsUpToItsLimitUpTo3000) {
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
   int failures = 0;
   for (Integer d = 2; d <= 3000 && failures < 10; ++d) {
     if (IsSquare(d)) continue;
     const auto r = static_cast<Integer>(ContinuedFractionTerms(d).size() - 1);
-    const Integer atR = product.Solve(d, r);
-    const Integer belowR = r > 1 ? product.Solve(d, r - 1) : -1;
+    const Integer atR = product.Solve(d, r).period;
+    const Integer belowR = r > 1 ? product.Solve(d, r - 1).period : -1;
     if (atR != r || belowR != -1) {
       ++failures;
       ADD_FAILURE() << "D=" << d << ", period " << r << ": at N = r " << atR << ", at N = r - 1 "
@@ -182,11 +181,11 @@ TEST(TPeriodProductTest, SolvesExactlyThePeriodsUpToItsLimitUpTo3000) {
 // 41441² + 1 has period 1; the expansion comes to it through four terms, of
 // which three stand for one, so N = 1 solves it.
 TEST(TPeriodProductTest, SolvesTheSquarePlusOneWithTheSecondTermZeroAtLimitOne) {
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
-  EXPECT_EQ(product.Solve(1717356482, 1), 4);
-  EXPECT_EQ(SolutionX->ToDecimalString(), "3434712963");
-  EXPECT_EQ(SolutionY->ToDecimalString(), "82882");
+  TPeriodSolution solution = product.Solve(1717356482, 1);
+  EXPECT_EQ(solution.period, 4);
+  EXPECT_EQ(solution.x.ToDecimalString(), "3434712963");
+  EXPECT_EQ(solution.y.ToDecimalString(), "82882");
 }
 
 // Periods beyond TPell's limit. The period, the digit counts and the first
