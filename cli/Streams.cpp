@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -78,8 +79,84 @@ void ReportReadFailure(int errnum) {
 
 }  // namespace
 
+namespace {
+
+// A signal that ends pell, come while standard output held part of a line,
+// or 0. Set by the handler, read by the writer.
+volatile std::sig_atomic_t pendingSignal = 0;
+// 1 while what standard output got so far ends inside a line, or a write to
+// it is under way.
+volatile std::sig_atomic_t lineOpen = 0;
+// Whether the last byte written to standard output ended a line; nothing
+// written yet counts as a line's end.
+bool atLineEnd = true;
+
+// Ends pell as the signal does by default, with its status (128 + the
+// signal's number in a shell). In the handler the signal is blocked until
+// the handler returns, and comes then; elsewhere at once.
+void EndBySignal(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  // Returns only in the handler, where the signal comes once it returns.
+  static_cast<void>(raise(signal));
+}
+
+// A signal ends pell at once, unless a line is being written: then the
+// writer ends it after the line's break. A second signal while it waits, for
+// a reader that does not take the line, ends it at once.
+void EndBetweenLines(int signal) {
+  if (lineOpen == 0 || pendingSignal != 0) {
+    EndBySignal(signal);
+    return;
+  }
+  pendingSignal = signal;
+}
+
+}  // namespace
+
+void EndSignalsBetweenLines() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    // A signal ignored by whoever started pell (nohup, a background job)
+    // stays ignored.
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = EndBetweenLines;
+    sigemptyset(&handler.sa_mask);
+    // No SA_RESTART: a write that waits for a reader returns at the signal,
+    // so that the writer learns of it.
+    handler.sa_flags = 0;
+    sigaction(signal, &handler, nullptr);
+  }
+}
+
 int WriteStandardOutput(std::string_view block) {
-  return WriteAll(STDOUT_FILENO, block);
+  lineOpen = 1;
+  int error = 0;
+  while (!block.empty()) {
+    if (pendingSignal != 0) {
+      if (atLineEnd) EndBySignal(pendingSignal);
+      // Only the rest of the line that is open.
+      const std::size_t lineBreak = block.find('\n');
+      if (lineBreak != std::string_view::npos) block = block.substr(0, lineBreak + 1);
+    }
+    const ssize_t written = write(STDOUT_FILENO, block.data(), block.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (written == 0) continue;
+    atLineEnd = block[static_cast<std::size_t>(written) - 1] == '\n';
+    block.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (atLineEnd) lineOpen = 0;
+  // After the line's break, or where the line cannot be finished.
+  if (pendingSignal != 0 && (atLineEnd || error != 0)) EndBySignal(pendingSignal);
+  return error;
 }
 
 void WriteStandardError(std::string_view block) {

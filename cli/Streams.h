@@ -8,8 +8,17 @@
 
 // Writes the whole block to standard output with write(2), without a buffer
 // of its own: one system call for a run, so that a long batch streams, and a
-// failure is seen at once with its cause. Returns 0 or the errno of the failure.
+// failure is seen at once with its cause. Returns 0 or the errno of the
+// failure. A signal that EndSignalsBetweenLines took over, come while a line
+// is being written, ends pell after that line's break.
 int WriteStandardOutput(std::string_view block);
+
+// From now on SIGINT, SIGTERM and SIGHUP end pell with their status at once,
+// but never inside a line on standard output: one that comes while a line is
+// being written ends pell after the line, a second one at once, for a reader
+// that never takes the line. A long calculation writes nothing and ends at
+// once. A signal ignored when pell started stays ignored.
+void EndSignalsBetweenLines();
 
 // Writes the block to standard error. A failure there has nowhere to be told.
 void WriteStandardError(std::string_view block);
