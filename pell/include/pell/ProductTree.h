@@ -19,6 +19,11 @@
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q);
 
+struct THalfPeriod;
+
+// p(r-1) and q(r-1) of the period that the half describes, r >= 1.
+void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q);
+
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod), then the product of the matrices of one period.
 class TPeriodProduct {
