@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "app/WindowTexts.h"
+#include "run/DefaultInput.h"
 
 namespace {
 
@@ -81,5 +81,5 @@ Options ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string_view DefaultText() {
-  return window_texts::kDefaultInput;
+  return run_texts::kDefaultInput;
 }

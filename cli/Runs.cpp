@@ -7,24 +7,10 @@
 
 #include "JsonLines.h"
 #include "Texts.h"
-#include "app/CalculationRun.h"
-#include "app/PeriodNote.h"
+#include "run/CalculationRun.h"
+#include "run/PeriodNote.h"
 
 namespace {
-
-// A window over a text held by the batch. The run copies its input text
-// each time it reads it; a copy more for the window would make a very long
-// rejected line take one more length of memory.
-class TBorrowedTextWindow : public TCalculationWindow {
- public:
-  TBorrowedTextWindow(std::string_view input, TStrings& items) : input_(input), items_(items) {}
-  std::string InputText() override { return std::string(input_); }
-  TStrings& Items() override { return items_; }
-
- private:
-  std::string_view input_;
-  TStrings& items_;
-};
 
 // The run's lines as pell writes them, every line followed by a line break.
 // The run writes into the text directly, so a batch keeps no lines of its own.
@@ -140,7 +126,7 @@ const char* ReasonName(TNoSolutionReason reason) {
 
 void RunListing(std::string_view text, const TPairSource& source, TRunOutput& output) {
   TListingText listing(output.out, output.listed);
-  TBorrowedTextWindow window(text, listing);
+  TTextWindow window(text, listing);
   TRunResult result = RunCalculationShowingError(window, TMinusOne::Skip, source);
   output.failed = result.end == TRunEnd::Failed;
   output.err.clear();
@@ -191,7 +177,7 @@ void Fill(TRecord& record, std::string_view text, TRunResult& result) {
 
 void RunJson(std::string_view text, const TPairSource& source, TRunOutput& output) {
   TNoLines lines;
-  TBorrowedTextWindow window(text, lines);
+  TTextWindow window(text, lines);
   TRunResult result = RunCalculationShowingError(window, TMinusOne::Find, source);
   output.err.clear();
   // Where memory runs out for the record, the caller writes the line that

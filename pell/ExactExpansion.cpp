@@ -72,6 +72,8 @@ THalfPeriod ExpandHalfPeriod(Int64 d, std::size_t maxPeriod) {
   TExactExpansion expansion(d);
   THalfPeriod result;
   result.root = expansion.Root();
+  // A square has no period: Q(1) = 0.
+  if (result.root * result.root == d) return result;
   for (;;) {
     const std::size_t period = expansion.PeriodAtMiddle();
     if (period != 0) {

@@ -221,16 +221,23 @@ void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
   }
 }
 
-Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
-  if (d <= 0 || d > INT32_MAX || maxPeriod < 1) return -1;
+// a(0) ... a(r) by the window's expansion, the first column of the period's
+// product in periodP and periodQ; the period r, or -1.
+Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
+  Terms.clear();
+  if (d > INT32_MAX) {
+    const THalfPeriod half = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
+    if (half.period == 0) return -1;
+    ConvergentOfHalfPeriod(half, periodP_, periodQ_);
+    return static_cast<Integer>(half.period);
+  }
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
   // for the longest period accepted.
   std::vector<Int64> p;
   std::vector<Int64> q;
-  Terms.clear();
-  period_ = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
-  if (period_ < 0) return -1;
-  const auto r = static_cast<std::size_t>(period_);
+  const Integer period = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
+  if (period < 0) return -1;
+  const auto r = static_cast<std::size_t>(period);
   Terms.resize(r + 1);
   const std::span<const Integer> terms(Terms);
   if (IsPalindrome(terms.subspan(1, r - 1))) {
@@ -240,25 +247,41 @@ Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
   } else {
     ConvergentOfTerms(terms.first(r), periodP_, periodQ_);
   }
+  return period;
+}
 
-  if (r % 2 == 0) {
-    SolutionX->Assign(periodP_);
-    SolutionY->Assign(periodQ_);
-    return period_;
+TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  TPeriodSolution solution;
+  period_ = 0;
+  if (d <= 0 || maxPeriod < 1) return solution;
+  period_ = ExpandAndMultiply(d, maxPeriod);
+  if (period_ < 0) return solution;
+  solution.period = period_;
+  if (period_ % 2 == 0) {
+    // Moved, not copied: at millions of digits a copy is as large as x.
+    Exchange(solution.x, periodP_);
+    Exchange(solution.y, periodQ_);
+    return solution;
   }
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
   // solution: x = x1² + D·y1², y = 2·x1·y1.
   TInteger dySquared;
-  SolutionX->Assign(periodP_);
-  SolutionX->Multiply(*SolutionX);
+  solution.x.Assign(periodP_);
+  solution.x.Multiply(solution.x);
   dySquared.Assign(periodQ_);
   dySquared.Multiply(dySquared);
   dySquared.MultiplyInt64(d);
-  SolutionX->Add(dySquared);
-  SolutionY->Assign(periodP_);
-  SolutionY->Multiply(periodQ_);
-  SolutionY->Add(*SolutionY);
-  return period_;
+  solution.x.Add(dySquared);
+  solution.y.Assign(periodP_);
+  solution.y.Multiply(periodQ_);
+  solution.y.Add(solution.y);
+  return solution;
+}
+
+bool TPeriodProduct::HasConvergent(std::size_t n) const {
+  const auto period = static_cast<std::size_t>(period_);
+  if (n == period) return period_ % 2 == 1;
+  return n >= 1 && n + 1 <= Terms.size();
 }
 
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {

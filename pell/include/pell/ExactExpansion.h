@@ -66,7 +66,7 @@ struct THalfPeriod {
   Int64 Term(std::size_t i) const;
 };
 
-// The half period of √D for 2 <= D <= 2^63 - 1 that is not a square, or
-// period 0 once the period is known to be longer than maxPeriod. The
+// The half period of √D for 2 <= D <= 2^63 - 1, or period 0 for a square
+// and once the period is known to be longer than maxPeriod. The
 // expansion stops at the middle: a period of r terms takes about r/2 steps.
 THalfPeriod ExpandHalfPeriod(Int64 d, std::size_t maxPeriod);

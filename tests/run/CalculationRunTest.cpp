@@ -13,8 +13,8 @@
 #include "Listings.h"
 #include "SolutionPrinters.h"
 #include "TableRows.h"
-#include "app/CalculationRun.h"
 #include "bigint/LiveArrays.h"
+#include "run/CalculationRun.h"
 
 // Failure messages name how a run ended and why.
 static void PrintTo(TRunEnd end, std::ostream* os) {

@@ -5,7 +5,7 @@
 
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "pell/SolutionShown.h"
@@ -44,6 +44,20 @@ enum class TNoSolutionReason {
   PeriodTooLong,
   // The pair that the solver found does not satisfy x² - D·y² = 1.
   CheckFailed,
+};
+
+// How a run finds the pair that it checks and lists.
+struct TPairSource {
+  enum class TMethod {
+    // TPell, which keeps every convergent: the window's solver (ShowSolution).
+    Convergents,
+    // The product of the period's matrices by balanced splitting
+    // (pell/ProductTree.h), which keeps only what the next step needs: pell's.
+    ProductTree,
+  };
+  TMethod method = TMethod::Convergents;
+  // The longest period the product tree accepts; TPell's is MaxTerms - 1.
+  Integer maxPeriod = MaxTerms - 1;
 };
 
 // Whether a run also looks for the solution of x² - D·y² = -1.
@@ -96,15 +110,21 @@ TRunResult RunCalculationShowingError(TCalculationWindow& window,
                                       TMinusOne minusOne = TMinusOne::Skip,
                                       const TPairSource& source = {});
 
-// A window without a screen: a fixed input text and a list of lines kept
-// elsewhere. The command-line tool, the fuzzer and the tests run in it.
+// A window without a screen: a fixed input text, held by the caller for
+// as long as the window lives, and a list of lines kept elsewhere. pell,
+// the fuzzer and the tests run in it. The run copies the text each time it
+// reads it; a copy more here would make a very long rejected line take one
+// more length of memory.
 class TTextWindow : public TCalculationWindow {
  public:
-  TTextWindow(std::string input, TStrings& items) : input_(std::move(input)), items_(items) {}
-  std::string InputText() override { return input_; }
+  TTextWindow(std::string_view input, TStrings& items) : input_(input), items_(items) {}
+  TTextWindow(const char* input, TStrings& items) : TTextWindow(std::string_view(input), items) {}
+  // A temporary text would be gone before the run reads it.
+  TTextWindow(std::string&& input, TStrings& items) = delete;
+  std::string InputText() override { return std::string(input_); }
   TStrings& Items() override { return items_; }
 
  private:
-  std::string input_;
+  std::string_view input_;
   TStrings& items_;
 };

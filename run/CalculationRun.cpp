@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/CalculationRun.h"
+#include "run/CalculationRun.h"
 
 #include "pell/ContinuedFraction.h"
+#include "pell/ProductTree.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
@@ -75,7 +76,9 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result, ShowSolution(items, d, minusOneOfPeriod, source));
+  RecordShown(result, source.method == TPairSource::TMethod::ProductTree
+                          ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod)
+                          : ShowSolution(items, d, minusOneOfPeriod));
 }
 
 void RunCalculation(TCalculationWindow& window) {
