@@ -133,6 +133,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TopCase{"TopSquarePlusRoot", a* a + a, {a, 2, 2 * a}}),
     RowName());
 
+struct TopSolutionCase {
+  const char* name;
+  Int64 d;
+  const char* x;
+  const char* y;
+  friend void PrintTo(const TopSolutionCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class TPeriodProductTopTableTest : public ::testing::TestWithParam<TopSolutionCase> {};
+
+// The solutions that the same quotients give: a² + 1 has x = 2a² + 1, y = 2a
+// (an odd period, squared), a² - 1 has x = a, y = 1; each checked in
+// x² - D·y² = 1 when the table was made.
+TEST_P(TPeriodProductTopTableTest, SolvesTheKnownPair) {
+  TPeriodProduct product;
+  TPeriodSolution solution = product.Solve(GetParam().d, INT32_MAX);
+  ASSERT_GE(solution.period, 1);
+  EXPECT_EQ(solution.x.ToDecimalString(), GetParam().x);
+  EXPECT_EQ(solution.y.ToDecimalString(), GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TPeriodProductTopTableTest,
+    ::testing::Values(TopSolutionCase{"TopSquareMinus2", 9223372030926248999, "9223372030926249000",
+                                      "3037000499"},
+                      TopSolutionCase{"TopSquareMinus1", 9223372030926249000, "3037000499", "1"},
+                      TopSolutionCase{"TopSquarePlus1", 9223372030926249002, "18446744061852498003",
+                                      "6074000998"},
+                      TopSolutionCase{"TopSquarePlus2", 9223372030926249003, "9223372030926249002",
+                                      "3037000499"},
+                      TopSolutionCase{"TopSquareMinusRoot", 9223372027889248502, "6074000997", "2"},
+                      TopSolutionCase{"TopSquarePlusRoot", 9223372033963249500, "6074000999", "2"}),
+    RowName());
+
 TEST(TExactExpansionTest, FindsThePeriodOfMaxInt64) {
   EXPECT_EQ(ExpandHalfPeriod(INT64_MAX, kNoLimit).period, 43700392u);
 }
@@ -164,6 +198,11 @@ TEST_P(ConvergentOfHalfPeriodSampleTableTest, AgreesWithTheReference) {
   const OracleSolution& pair = half.period % 2 == 0 ? expected.plusOne : expected.minusOne;
   EXPECT_EQ(p.ToDecimalString(), pair.x);
   EXPECT_EQ(q.ToDecimalString(), pair.y);
+  TPeriodProduct product;
+  TPeriodSolution solution = product.Solve(d, INT32_MAX);
+  EXPECT_EQ(solution.period, expected.period);
+  EXPECT_EQ(solution.x.ToDecimalString(), expected.plusOne.x);
+  EXPECT_EQ(solution.y.ToDecimalString(), expected.plusOne.y);
 }
 
 // Drawn at random from each decade between 2^31 and 10^13 among the D of
