@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -70,14 +73,34 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object) 
 }
 
 // Every line of ListBox1 is kItemHeight pixels high, whatever the font
-// that stands in for Verdana asks for.
-class TFixedHeightDelegate : public QStyledItemDelegate {
+// that stands in for Verdana asks for. The current line, once the keyboard
+// has moved the focus (or the window got it back, after a restore), is
+// framed by a dotted line: the style would tint it, and a tinted line looks
+// selected when it is not.
+class TListLineDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(kItemHeight);
     return size;
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem line(option);
+    line.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, line, index);
+    if ((option.state & QStyle::State_HasFocus) == 0 ||
+        (option.state & QStyle::State_KeyboardFocusChange) == 0) {
+      return;
+    }
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->save();
+    painter->setPen(
+        QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
+             Qt::DotLine));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
   }
 };
 
@@ -293,7 +316,7 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Scrolling by whole items keeps the top line whole.
   ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
+  ListBox1->setItemDelegate(new TListLineDelegate(ListBox1));
   ListBox1->installEventFilter(this);
   // The style draws no focus on the list's frame, and an empty list has no
   // current line to mark: a frame around the list shows where Tab went.

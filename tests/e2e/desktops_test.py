@@ -9,6 +9,8 @@ Modes:
                                  too short for the window: its title bar
   fractional PROGRAM SCALE SHOT  at scale factor 1.25 or 1.5, or "dpi144"
                                  (Xft.dpi): the list's four edges
+  restore PROGRAM PELL           under openbox: the list after minimise and
+                                 restore
   long-box PROGRAM SCALE         under openbox at scale factor 1 or 2 on an
                                  800-pixel screen: the error box of a long
                                  text, OK on the screen and clicked through X,
@@ -27,7 +29,7 @@ import tempfile
 from PIL import Image
 
 from desktop_test import (LONG_TEXTS, Atspi, centre, check, open_context_menu, pell_run, poll,
-                          run_window, verdict, wait_for)
+                          run_solved, run_window, verdict, wait_for)
 
 TITLE = "Pellsche Gleichung"
 # The dark scheme's colours: window and button, view, text.
@@ -122,6 +124,45 @@ def copy_to_clipboard(text):
         xclip.wait(timeout=10)
 
 
+def line_image(line):
+    """The pixels of a list line on the screen."""
+    extents = Atspi.Component.get_extents(line, Atspi.CoordType.SCREEN)
+    with tempfile.NamedTemporaryFile(suffix=".png") as png:
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
+            extents.width, extents.height, extents.x, extents.y), "+repage", png.name], check=True)
+        image = Image.open(png.name).convert("RGB")
+        image.load()
+    return image
+
+
+def check_restore_selects_nothing(window):
+    """A click below the list's lines gives it the focus and selects no line;
+    after the window is minimised and restored, the list's current line is
+    drawn as before, not as if it were selected."""
+    extents = Atspi.Component.get_extents(window.list, Atspi.CoordType.SCREEN)
+    xdotool("mousemove", str(extents.x + extents.width // 2),
+            str(extents.y + extents.height - 20), "click", "1")
+    wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
+             "the list to take the focus")
+    first = window.list.get_child_at_index(0)
+    before = line_image(first)
+    client = xdotool("search", "--classname", "pellsche-gleichung").split()[0]
+    xdotool("windowminimize", "--sync", client)
+    wait_for(lambda: not window.frame.get_state_set().contains(Atspi.StateType.ACTIVE),
+             "the window to lose the focus")
+    xdotool("windowactivate", "--sync", client)
+    wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
+             "the list to have the focus again")
+    # Until the window is drawn again the screen shows black there.
+    after = poll(lambda: line_image(first), lambda image: image.tobytes() == before.tobytes())
+    selected = [line.get_name() for line in
+                (window.list.get_child_at_index(row) for row in range(window.list.get_child_count()))
+                if line is not None and line.get_state_set().contains(Atspi.StateType.SELECTED)]
+    check(selected == [] and after.tobytes() == before.tobytes(),
+          "after minimise and restore no line looks selected: the first line is drawn as before "
+          "(selected %r)" % selected)
+
+
 def check_dark_colours(window, screenshot):
     window.screenshot(screenshot)
     background = pixels(screenshot, 4, 4, 1, 1)[0]
@@ -200,6 +241,19 @@ def dark(program, pell, screenshot):
                 window.read_and_close_box()
 
             return run_window(program, drive, scheme)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def restore(program, pell):
+    manager = start_openbox()
+    try:
+        def drive(window, _pid):
+            run_solved(window, pell, "61", 11)
+            check_restore_selects_nothing(window)
+
+        return run_window(program, drive)
     finally:
         manager.terminate()
         manager.wait()
@@ -563,6 +617,8 @@ def main():
         return scaled(*arguments)
     if mode == "fractional":
         return fractional(*arguments)
+    if mode == "restore":
+        return restore(*arguments)
     if mode == "long-box":
         return long_box(*arguments)
     return command_line(*arguments)

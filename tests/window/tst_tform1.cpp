@@ -410,6 +410,7 @@ class TForm1Test : public QObject {
   void ShiftF10OpensTheContextMenu();
   void TabIntoTheListShowsTheFocus_data();
   void TabIntoTheListShowsTheFocus();
+  void CurrentLineLooksSelectedOnlyWhenItIs();
   void ScreenReaderAnnouncesAWindow();
   void ErrorBoxInWindowBlocksTheFormUntilClosed_data();
   void ErrorBoxInWindowBlocksTheFormUntilClosed();
@@ -1084,6 +1085,38 @@ void TForm1Test::TabIntoTheListShowsTheFocus() {
   QTRY_VERIFY(list->hasFocus());
   const QImage focused = form_->grab(list->geometry().adjusted(-3, -3, 3, 3)).toImage();
   QVERIFY2(focused != unfocused, "the list looks the same with and without the focus");
+}
+
+// The current line that Tab leads to is framed, not tinted: a tinted line
+// looks selected. A selected line is highlighted.
+void TForm1Test::CurrentLineLooksSelectedOnlyWhenItIs() {
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QListWidget* list = form_->ListBox1;
+  form_->activateWindow();
+  if (!QTest::qWaitForWindowActive(form_.get(), 1000)) QSKIP("the window is not active");
+  form_->Edit1->setFocus();
+  QTRY_VERIFY(form_->Edit1->hasFocus());
+  QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+  QTRY_VERIFY(list->hasFocus());
+  QVERIFY(list->currentItem() != nullptr);
+  QVERIFY(list->selectedItems().isEmpty());
+  // Right of the line's text, inside its frame.
+  const auto lineBackground = [list] {
+    const QRect line = list->visualItemRect(list->currentItem());
+    return list->viewport()->grab(line).toImage().pixelColor(line.width() - 20, line.height() / 2);
+  };
+  QCOMPARE(lineBackground(), list->palette().color(QPalette::Base));
+  // The frame: the line's top row is not the background throughout.
+  const QRect line = list->visualItemRect(list->currentItem());
+  const QImage drawn = list->viewport()->grab(line).toImage();
+  int framed = 0;
+  for (int x = 0; x < drawn.width(); ++x) {
+    if (drawn.pixelColor(x, 0) != list->palette().color(QPalette::Base)) ++framed;
+  }
+  QVERIFY2(framed > drawn.width() / 4, qPrintable(QString::number(framed)));
+  list->currentItem()->setSelected(true);
+  QCOMPARE(lineBackground(), list->palette().color(QPalette::Highlight));
 }
 
 void TForm1Test::ScreenReaderAnnouncesAWindow() {
