@@ -66,6 +66,8 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
     if (argument == "--json") {
       options.json = true;
+    } else if (argument == kAnyDOption) {
+      options.anyD = true;
     } else if (argument == kMaxPeriodOption || argument.starts_with(kMaxPeriodOptionWithValue)) {
       if (!TakeMaxPeriod(options, i)) {
         options.action = Action::BadMaxPeriod;

@@ -16,12 +16,16 @@ enum class Action { Run, Help, Version, UsageError, BadMaxPeriod };
 inline constexpr std::string_view kMaxPeriodOption = "--max-period";
 inline constexpr std::string_view kMaxPeriodOptionWithValue = "--max-period=";
 
+// "--any-d": D up to 2^63 - 1 instead of the window's 32 bits.
+inline constexpr std::string_view kAnyDOption = "--any-d";
+
 // Views of the program's arguments, which live as long as it runs: reading
 // the command line needs no memory, so that even a pell that finds none
 // knows its TEXTs, and says for each that memory ran out.
 struct Options {
   Action action = Action::Run;
   bool json = false;
+  bool anyD = false;
   Integer maxPeriod = MaxTerms - 1;
   // The arguments after the program's name.
   std::span<const char* const> arguments;
@@ -52,12 +56,15 @@ template <typename Run>
 bool Options::ForEachText(Run&& run) const {
   bool any = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    // Before "--" only --json and --max-period are options here: the others
-    // ended the parse.
+    // Before "--" only --json, --any-d and --max-period are options here:
+    // the others ended the parse.
     const std::string_view argument = arguments[i];
     if (i == endOfOptions) continue;
     if (i < endOfOptions) {
-      if (argument == "--json" || argument.starts_with(kMaxPeriodOptionWithValue)) continue;
+      if (argument == "--json" || argument == kAnyDOption ||
+          argument.starts_with(kMaxPeriodOptionWithValue)) {
+        continue;
+      }
       if (argument == kMaxPeriodOption) {
         ++i;  // and its value
         continue;

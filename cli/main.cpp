@@ -107,8 +107,8 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 // rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  TBatch(const TRendering& rendering, Integer maxPeriod)
-      : rendering_(rendering), source_{TPairSource::TMethod::ProductTree, maxPeriod} {}
+  TBatch(const TRendering& rendering, Integer maxPeriod, bool anyD)
+      : rendering_(rendering), source_{TPairSource::TMethod::ProductTree, maxPeriod, anyD} {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -153,7 +153,7 @@ class TBatch final : public TLineRun {
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
-  TBatch batch(options.json ? kJson : kListing, options.maxPeriod);
+  TBatch batch(options.json ? kJson : kListing, options.maxPeriod, options.anyD);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });
@@ -163,6 +163,7 @@ int RunBatch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EndSignalsBetweenLines();
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   ordinaryTerminate = std::get_terminate();
   const Options options = ParseOptions(argc, argv);
