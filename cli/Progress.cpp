@@ -65,8 +65,11 @@ void TTerminalProgress::RunDone() {
   if (now - batchStart_ < kQuietTime || (shown_ && now - lastShown_ < kShowEvery)) return;
   const double seconds = std::chrono::duration<double>(now - batchStart_).count();
   char line[96];
-  std::snprintf(line, sizeof line, "pell: %zu D fertig, %.1f D/s", runsDone_,
-                static_cast<double>(runsDone_) / seconds);
+  // The line fits: a count of 20 digits and a rate of as many.
+  if (std::snprintf(line, sizeof line, "pell: %zu D fertig, %.1f D/s", runsDone_,
+                    static_cast<double>(runsDone_) / seconds) < 0) {
+    return;
+  }
   try {
     Show(line, batchStart_);
   } catch (const std::bad_alloc&) {
