@@ -92,6 +92,14 @@ constexpr std::uint64_t PowerOfTen(unsigned exponent) {
 // its way to the rows fits in limbs of six digits (the check of the largest
 // solutions squares about 52,000), down to the smallest threshold.
 static_assert(SplitsFitAllTheWay(10000, PowerOfTen(6) - 1, kSmallestThreshold));
+// Each width that MultiplyDigits takes, eight digits down to five where
+// LimbsFit finds that every split fits and four beyond: unsplit, its limbs
+// fit the rows' 32 bits, as the widest does (a split's sums of limbs are
+// SplitFits's to check).
+static_assert(PowerOfTen(8) - 1 < (std::uint64_t{1} << 32));
+// Four digits a limb are taken without LimbsFit: unsplit, their columns stay
+// below 2^63 for fewer than 9.2e10 limbs (368 billion digits).
+static_assert(ColumnsFit(92000000000, PowerOfTen(4) - 1));
 
 struct TProduct {
   const kernels::TKernelTable& loops;

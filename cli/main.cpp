@@ -172,6 +172,7 @@ int RunBatch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EndSignalsBetweenLines();
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   ordinaryTerminate = std::get_terminate();
   const Options options = ParseOptions(argc, argv);
