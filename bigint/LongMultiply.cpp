@@ -301,14 +301,22 @@ bool LimbsFit(const TProduct& p, std::size_t longer, std::size_t shorter, bool s
 
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount) {
+  const TSplitThresholds thresholds = ThresholdsOf(loops.variant);
+  const bool square = a == b && aCount == bCount;
+  const std::size_t shorter = std::min(aCount, bCount);
+  if (shorter >= (square ? thresholds.transformSquare : thresholds.transformMultiply)) {
+    transform::MultiplyDigits(loops, product, a, aCount, b, bCount);
+    return;
+  }
+  MultiplyBySplits(loops, product, a, aCount, b, bCount);
+}
+
+void MultiplyBySplits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
+                      std::size_t aCount, const Int64* b, std::size_t bCount) {
   const TProduct p{loops, ThresholdsOf(loops.variant)};
   const bool square = a == b && aCount == bCount;
   const std::size_t longer = std::max(aCount, bCount);
   const std::size_t shorter = std::min(aCount, bCount);
-  if (shorter >= (square ? p.thresholds.transformSquare : p.thresholds.transformMultiply)) {
-    transform::MultiplyDigits(loops, product, a, aCount, b, bCount);
-    return;
-  }
   if (LimbsFit<8>(p, longer, shorter, square)) {
     MultiplyInLimbs<8>(p, product, a, aCount, b, bCount, square);
   } else if (LimbsFit<7>(p, longer, shorter, square)) {
@@ -318,9 +326,10 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
   } else if (LimbsFit<5>(p, longer, shorter, square)) {
     MultiplyInLimbs<5>(p, product, a, aCount, b, bCount, square);
   } else {
-    // Beyond some four million digits: the splits stop where they would no
-    // longer fit and the rows go on, whose columns stay below 2^63 for
-    // fewer than 9.2e10 limbs of four digits.
+    // Beyond some 600,000 to 1,300,000 digits per operand, by the variant's
+    // thresholds: the splits stop where they would no longer fit and the rows
+    // go on, whose columns stay below 2^63 for fewer than 9.2e10 limbs of
+    // four digits.
     MultiplyInLimbs<4>(p, product, a, aCount, b, bCount, square);
   }
 }
