@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "bigint/UPackedLimbs.h"
 #include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
@@ -67,6 +68,9 @@ class TPeriodProduct {
   // even one the solution itself, handed on to the caller.
   TInteger periodP_;
   TInteger periodQ_;
+  // The same in limbs, as the tree gives them, until Solve takes them.
+  TLimbs pLimbs_;
+  TLimbs qLimbs_;
 };
 
 // ShowSolution with the product of the period instead of TPell, for periods
