@@ -68,6 +68,8 @@ Options ParseOptions(int argc, const char* const* argv) {
       options.json = true;
     } else if (argument == kAnyDOption) {
       options.anyD = true;
+    } else if (argument == kNoProgressOption) {
+      options.progress = false;
     } else if (argument == kMaxPeriodOption || argument.starts_with(kMaxPeriodOptionWithValue)) {
       if (!TakeMaxPeriod(options, i)) {
         options.action = Action::BadMaxPeriod;

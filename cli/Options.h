@@ -18,6 +18,8 @@ inline constexpr std::string_view kMaxPeriodOptionWithValue = "--max-period=";
 
 // "--any-d": D up to 2^63 - 1 instead of the window's 32 bits.
 inline constexpr std::string_view kAnyDOption = "--any-d";
+// "--no-progress": no progress line on a terminal.
+inline constexpr std::string_view kNoProgressOption = "--no-progress";
 
 // Views of the program's arguments, which live as long as it runs: reading
 // the command line needs no memory, so that even a pell that finds none
@@ -26,6 +28,8 @@ struct Options {
   Action action = Action::Run;
   bool json = false;
   bool anyD = false;
+  // A long run shows how far it is on standard error, when that is a terminal.
+  bool progress = true;
   Integer maxPeriod = MaxTerms - 1;
   // The arguments after the program's name.
   std::span<const char* const> arguments;
@@ -61,7 +65,7 @@ bool Options::ForEachText(Run&& run) const {
     const std::string_view argument = arguments[i];
     if (i == endOfOptions) continue;
     if (i < endOfOptions) {
-      if (argument == "--json" || argument == kAnyDOption ||
+      if (argument == "--json" || argument == kAnyDOption || argument == kNoProgressOption ||
           argument.starts_with(kMaxPeriodOptionWithValue)) {
         continue;
       }

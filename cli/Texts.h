@@ -16,7 +16,7 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--any-d] [--max-period N] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -30,6 +30,9 @@ inline constexpr char kUsage[] =
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
+    "  --no-progress\n"
+    "               zeigt auf einem Terminal nicht an, wie weit eine lange\n"
+    "               Berechnung ist\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"

@@ -12,6 +12,7 @@
 
 #include "JsonLines.h"
 #include "Options.h"
+#include "Progress.h"
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
@@ -107,8 +108,10 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 // rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  TBatch(const TRendering& rendering, Integer maxPeriod, bool anyD)
-      : rendering_(rendering), source_{TPairSource::TMethod::ProductTree, maxPeriod, anyD} {}
+  TBatch(const TRendering& rendering, Integer maxPeriod, bool anyD, TTerminalProgress& progress)
+      : rendering_(rendering),
+        source_{TPairSource::TMethod::ProductTree, maxPeriod, anyD},
+        progress_(progress) {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -116,14 +119,17 @@ class TBatch final : public TLineRun {
     // What the run before wrote is out; clearing keeps the room.
     output_.out.clear();
     if (!memory_reserve::Hold(GiveUpReserve)) return OutOfMemory(text);
+    progress_.StartRun();
     try {
       rendering_.run(text, source_, output_);
     } catch (const std::bad_alloc&) {
       return OutOfMemory(text);
     }
     anyFailed_ = anyFailed_ || output_.failed;
+    progress_.Erase();
     if (const int error = WriteStandardOutput(output_.out)) return WriteFailed(error);
     WriteMessage(output_.err);
+    progress_.RunDone();
     return true;
   }
 
@@ -132,6 +138,7 @@ class TBatch final : public TLineRun {
  private:
   bool OutOfMemory(std::string_view text) {
     anyFailed_ = true;
+    progress_.Erase();
     if (const int error = rendering_.outOfMemory(text, output_)) return WriteFailed(error);
     return true;
   }
@@ -144,6 +151,7 @@ class TBatch final : public TLineRun {
   const TRendering& rendering_;
   // pell needs the pair alone, not every convergent that the window keeps.
   const TPairSource source_;
+  TTerminalProgress& progress_;
   TRunOutput output_;
   bool anyFailed_ = false;
 };
@@ -153,7 +161,8 @@ class TBatch final : public TLineRun {
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
-  TBatch batch(options.json ? kJson : kListing, options.maxPeriod, options.anyD);
+  TTerminalProgress progress(options.progress && isatty(STDERR_FILENO) == 1);
+  TBatch batch(options.json ? kJson : kListing, options.maxPeriod, options.anyD, progress);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -257,6 +258,50 @@ TEST(PellSignalTest, EndsAfterTheLineIntoAFile) {
   close(file);
   unlink(path);
   EXPECT_TRUE(WholeLines(out.str(), line));
+}
+
+// The CPU time of a process that ends, and the signal that ended it, or 0.
+struct Ending {
+  int signal = 0;
+  double cpuSeconds = 0;
+};
+Ending Reap(pid_t process) {
+  int status = 0;
+  rusage usage{};
+  wait4(process, &status, 0, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return {WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// A long run beyond 32 bits writes nothing until it has ended: a signal amid
+// its expansion or its products ends it there, with nothing written, not
+// once the run is done. The whole run takes seconds of CPU; stopped after
+// half a second it has used a fraction of them.
+TEST(PellLongRunTest, EndsAtASignalWhileItCalculates) {
+  const std::vector<std::string> run = {PELL_PROGRAM, "--any-d", "--max-period=2147483647",
+                                        "100000000000031"};
+  const int null = open("/dev/null", O_WRONLY);
+  ASSERT_GE(null, 0);
+  const Ending whole = Reap(Start(run, null));
+  close(null);
+  char path[] = "/tmp/pell-signal-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  const pid_t child = Start(run, file);
+  usleep(500000);
+  kill(child, SIGINT);
+  const Ending stopped = Reap(child);
+  EXPECT_EQ(stopped.signal, SIGINT);
+  EXPECT_LT(stopped.cpuSeconds, whole.cpuSeconds / 2)
+      << "the whole run took " << whole.cpuSeconds << " s of CPU";
+  struct stat written {};
+  EXPECT_EQ(fstat(file, &written), 0);
+  EXPECT_EQ(written.st_size, 0);
+  close(file);
+  unlink(path);
 }
 
 }  // namespace

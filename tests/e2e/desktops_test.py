@@ -13,8 +13,9 @@ Modes:
                                  restore
   long-box PROGRAM SCALE         under openbox at scale factor 1 or 2 on an
                                  800-pixel screen: the error box of a long
-                                 text, OK on the screen and clicked through X,
-                                 its whole message copied with Ctrl+C
+                                 text, centred where a short one is, OK on
+                                 the screen and clicked through X, its whole
+                                 message copied with Ctrl+C
   command-line PROGRAM PELL      --help, --version, a wrong call, no display
 
 The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
@@ -265,6 +266,10 @@ def long_box(program, scale):
     manager = start_openbox()
     try:
         def drive(window, _pid):
+            window.set_text("abc")
+            window.press()
+            short_centre = centre(wait_for(window.alert, "the error box of \"abc\""))
+            window.read_and_close_box()
             for name, text in LONG_TEXTS:
                 check_copy_error_box(window, text)
                 _, _, labels, extents, ok = wait_for(window.read_box, "the error box")
@@ -276,6 +281,11 @@ def long_box(program, scale):
                 check(box_area[0] >= 0 and box_area[1] >= 0 and box_area[0] + box_area[2] <= 1280
                       and box_area[1] + box_area[3] <= 800,
                       "%s at scale %s: the box is on the screen (%r)" % (name, scale, box_area))
+                box_centre = centre(window.alert())
+                check(abs(box_centre[0] - short_centre[0]) <= 2
+                      and abs(box_centre[1] - short_centre[1]) <= 2,
+                      "%s: the box is centred where the box of \"abc\" is (%r, that one's %r)"
+                      % (name, box_centre, short_centre))
                 x, y = (round(value * factor) for value in centre(ok))
                 xdotool("mousemove", str(x), str(y), "click", "1")
                 closed = poll(lambda: window.alert() is None, bool)
