@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Kernels.h"
 #include "TransformMultiply.h"
@@ -120,6 +121,22 @@ void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b, std::size_
   product.assign(a.size() + b.size(), 0);
   MultiplyInto(product.data(), a.data(), a.size(), b.data(), b.size(), longest);
   Trim(product);
+}
+
+std::string LimbsToDecimalString(const TLimbs& limbs) {
+  if (limbs.empty()) return "0";
+  std::string text = std::to_string(limbs.back());
+  const std::size_t top = text.size();
+  text.resize(top + 9 * (limbs.size() - 1));
+  // Below the top limb every limb has all its nine digits, zeros included.
+  for (std::size_t k = limbs.size() - 1, at = top; k-- > 0; at += 9) {
+    std::uint32_t limb = limbs[k];
+    for (std::size_t i = 9; i-- > 0;) {
+      text[at + i] = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    }
+  }
+  return text;
 }
 
 void LimbsToInteger(TInteger& target, const TLimbs& limbs) {

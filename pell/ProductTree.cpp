@@ -291,34 +291,38 @@ Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
 }
 
 TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  TPeriodLimbs limbs = SolveInLimbs(d, maxPeriod);
   TPeriodSolution solution;
+  solution.period = limbs.period;
+  if (limbs.period < 1) return solution;
+  LimbsToInteger(solution.x, limbs.x);
+  TLimbs().swap(limbs.x);
+  LimbsToInteger(solution.y, limbs.y);
+  return solution;
+}
+
+TPeriodLimbs TPeriodProduct::SolveInLimbs(Int64 d, Integer maxPeriod) {
+  TPeriodLimbs solution;
   period_ = 0;
   if (d <= 0 || maxPeriod < 1) return solution;
   period_ = ExpandAndMultiply(d, maxPeriod);
   if (period_ < 0) return solution;
   solution.period = period_;
   if (period_ % 2 == 0) {
-    LimbsToInteger(solution.x, TLimbs(std::move(pLimbs_)));
-    LimbsToInteger(solution.y, TLimbs(std::move(qLimbs_)));
+    // Moved, not copied: at millions of digits a copy is as large as x.
+    solution.x.swap(pLimbs_);
+    solution.y.swap(qLimbs_);
     return solution;
   }
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
   // solution: x = x1² + D·y1², y = 2·x1·y1.
-  TLimbs x;
   TLimbs dySquared;
-  MultiplyLimbs(x, pLimbs_, pLimbs_);
+  MultiplyLimbs(solution.x, pLimbs_, pLimbs_);
   MultiplyLimbs(dySquared, qLimbs_, qLimbs_);
   MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
-  AddLimbs(x, dySquared);
-  TLimbs().swap(dySquared);
-  LimbsToInteger(solution.x, x);
-  TLimbs().swap(x);
-  TLimbs y;
-  MultiplyLimbs(y, pLimbs_, qLimbs_);
-  MultiplyLimbsByWord(y, 2);
-  LimbsToInteger(solution.y, y);
-  LimbsToInteger(periodP_, TLimbs(std::move(pLimbs_)));
-  LimbsToInteger(periodQ_, TLimbs(std::move(qLimbs_)));
+  AddLimbs(solution.x, dySquared);
+  MultiplyLimbs(solution.y, pLimbs_, qLimbs_);
+  MultiplyLimbsByWord(solution.y, 2);
   return solution;
 }
 
@@ -330,8 +334,8 @@ bool TPeriodProduct::HasConvergent(std::size_t n) const {
 
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {
   if (n == static_cast<std::size_t>(period_)) {
-    p.Assign(periodP_);
-    q.Assign(periodQ_);
+    LimbsToInteger(p, pLimbs_);
+    LimbsToInteger(q, qLimbs_);
     return;
   }
   ConvergentOfTerms(std::span<const Integer>(Terms).first(n), p, q);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
@@ -29,3 +30,5 @@ void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b);
 void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b, std::size_t longest);
 // The value as a TInteger.
 void LimbsToInteger(TInteger& target, const TLimbs& limbs);
+// Decimal text: no leading zeros, "0" for zero.
+std::string LimbsToDecimalString(const TLimbs& limbs);
