@@ -14,27 +14,30 @@ __extension__ using Wide = unsigned __int128;
 
 // Below this many limbs in the shorter operand the rows are multiplied out
 // one by one: the transform's three passes cost more.
-constexpr std::size_t kShortestTransformed = 24;
+constexpr std::size_t kShortestTransformed = 48;
 
 void Trim(TLimbs& limbs) {
   while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
 }
 
-// product[0 ... aCount + bCount - 1] := a·b, row by row; every step
-// limb·limb + limb + carry stays below 10^18 + 2·10^9 < 2^64.
+// product[0 ... aCount + bCount - 1] := a·b, column by column (bCount <=
+// aCount): a column sums at most bCount products below 10^18 and the carry
+// into it, far below 2^128, and is carried once.
 void MultiplyRows(std::uint32_t* product, const std::uint32_t* a, std::size_t aCount,
                   const std::uint32_t* b, std::size_t bCount) {
-  std::fill(product, product + aCount + bCount, std::uint32_t{0});
-  for (std::size_t i = 0; i < bCount; ++i) {
-    std::uint64_t carry = 0;
-    const std::uint64_t row = b[i];
-    for (std::size_t j = 0; j < aCount; ++j) {
-      const std::uint64_t t = a[j] * row + product[i + j] + carry;
-      product[i + j] = static_cast<std::uint32_t>(t % kLimbRadix);
-      carry = t / kLimbRadix;
+  Wide carry = 0;
+  for (std::size_t k = 0; k + 1 < aCount + bCount; ++k) {
+    const std::size_t first = k + 1 > aCount ? k + 1 - aCount : 0;
+    const std::size_t last = std::min(k, bCount - 1);
+    Wide column = carry;
+    for (std::size_t i = first; i <= last; ++i) {
+      column += static_cast<Wide>(std::uint64_t{b[i]} * a[k - i]);
     }
-    product[i + aCount] = static_cast<std::uint32_t>(carry);
+    const auto low = static_cast<std::uint64_t>(column % kLimbRadix);
+    product[k] = static_cast<std::uint32_t>(low);
+    carry = column / kLimbRadix;
   }
+  product[aCount + bCount - 1] = static_cast<std::uint32_t>(carry);
 }
 
 // product[0 ... aCount + bCount - 1] := a·b, in one transform where it

@@ -34,10 +34,14 @@ TLimbs LimbsOf(const mpz_class& value) {
   return limbs;
 }
 
+// The decimal text of the limbs, read from their TInteger and written
+// straight from them: the two must agree.
 std::string TextOf(const TLimbs& limbs) {
   TInteger value;
   LimbsToInteger(value, limbs);
-  return value.ToDecimalString();
+  std::string text = value.ToDecimalString();
+  EXPECT_EQ(LimbsToDecimalString(limbs), text);
+  return text;
 }
 
 mpz_class Operand(std::size_t digits, bool nines, std::mt19937_64& engine) {
@@ -87,8 +91,9 @@ constexpr std::size_t kWhole = std::size_t{3} << 22;
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TPackedLimbsProductTest,
     ::testing::Values(ProductShape{"OneLimbEach", 9, 5, false, false, kWhole},
-                      ProductShape{"RowsJustBelowTheTransform", 207, 207, true, false, kWhole},
-                      ProductShape{"TransformAtItsShortest", 216, 216, true, false, kWhole},
+                      ProductShape{"RowsJustBelowTheTransform", 423, 423, true, false, kWhole},
+                      ProductShape{"TransformAtItsShortest", 432, 432, true, false, kWhole},
+                      ProductShape{"RowsLopsided", 5000, 400, true, false, kWhole},
                       ProductShape{"Lopsided", 200000, 300, false, false, kWhole},
                       ProductShape{"Balanced", 100000, 99999, false, false, kWhole},
                       ProductShape{"NinesSquared", 90000, 90000, true, true, kWhole},
@@ -132,6 +137,7 @@ TEST_F(TPackedLimbsTest, ProductByWordsUpToTheLargest) {
 
 TEST_F(TPackedLimbsTest, AssignsWordsAndGivesTheirDigits) {
   for (const std::uint64_t word : {std::uint64_t{0}, std::uint64_t{7}, std::uint64_t{1000000000},
+                                   std::uint64_t{1000000000000000005},
                                    std::uint64_t{999999999999999999}, std::uint64_t{UINT64_MAX}}) {
     TLimbs limbs{4};
     AssignLimbs(limbs, word);
