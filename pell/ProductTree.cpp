@@ -40,8 +40,7 @@ bool TimesTermPlus(std::uint64_t entry, std::uint64_t term, std::uint64_t addend
 }
 
 // matrix·M(t), unless an entry would reach 2^63.
-bool Append(TWordMatrix& matrix, Integer t) {
-  const auto term = static_cast<std::uint64_t>(t);
+bool Append(TWordMatrix& matrix, std::uint64_t term) {
   std::uint64_t a = 0;
   std::uint64_t c = 0;
   if (!TimesTermPlus(matrix.a, term, matrix.b, a) || !TimesTermPlus(matrix.c, term, matrix.d, c)) {
@@ -52,15 +51,17 @@ bool Append(TWordMatrix& matrix, Integer t) {
 }
 
 // The terms in blocks, each as many as its matrix takes in machine words.
-// A term is at most 2·46340, so every block takes at least one.
-std::vector<TWordMatrix> Leaves(std::span<const Integer> terms) {
+// A term is positive and below 2^63, so every block takes at least one.
+template <typename Term>
+std::vector<TWordMatrix> Leaves(std::span<const Term> terms) {
   std::vector<TWordMatrix> leaves;
   TWordMatrix leaf;
-  for (const Integer term : terms) {
-    if (Append(leaf, term)) continue;
+  for (const Term term : terms) {
+    const auto word = static_cast<std::uint64_t>(term);
+    if (Append(leaf, word)) continue;
     leaves.push_back(leaf);
     leaf = TWordMatrix{};
-    Append(leaf, term);
+    Append(leaf, word);
   }
   // The last block; the unit matrix where there are no terms.
   leaves.push_back(leaf);
@@ -205,8 +206,11 @@ void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteg
 }  // namespace
 
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
-  const std::vector<TWordMatrix> leaves = Leaves(terms);
-  FirstColumn(leaves, p, q);
+  FirstColumn(Leaves(terms), p, q);
+}
+
+void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
+  FirstColumn(Leaves(terms), p, q);
 }
 
 Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {

@@ -18,6 +18,8 @@
 
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q);
+// The same for terms of 64 bits, each positive and below 2^63.
+void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q);
 
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod), then the product of the matrices of one period.
