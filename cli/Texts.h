@@ -40,11 +40,10 @@ inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n
 
 // Then the usage.
 inline constexpr char kUnknownOption[] = "pell: unbekannte Option '{}'\n";
-inline constexpr char kBadMaxPeriod[] =
-    "pell: ungültiger Wert '{}' für --max-period: erwartet wird eine ganze Zahl von 1 bis "
-    "2147483647\n";
-inline constexpr char kMissingMaxPeriod[] =
-    "pell: --max-period fehlt der Wert: erwartet wird eine ganze Zahl von 1 bis 2147483647\n";
+// The value, the option, what it expects.
+inline constexpr char kBadValue[] = "pell: ungültiger Wert '{}' für {}: erwartet wird {}\n";
+// The option, what it expects.
+inline constexpr char kMissingValue[] = "pell: {} fehlt der Wert: erwartet wird {}\n";
 
 // With the reason, such as kNoSpace.
 inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: {}\n";

@@ -51,8 +51,9 @@ std::string RejectionOf(const Options& options) {
   if (options.action == Action::UsageError) {
     return Format(cli_texts::kUnknownOption, {options.rejectedArgument});
   }
-  if (!options.maxPeriodGiven) return cli_texts::kMissingMaxPeriod;
-  return Format(cli_texts::kBadMaxPeriod, {options.rejectedArgument});
+  const TValuedOption& option = *options.rejectedOption;
+  if (!options.valueGiven) return Format(cli_texts::kMissingValue, {option.name, option.expected});
+  return Format(cli_texts::kBadValue, {options.rejectedArgument, option.name, option.expected});
 }
 
 // Memory ran out, no block of the reserve is left, and std::bad_alloc could
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
       case Action::Version:
         return Print(cli_texts::kVersion);
       case Action::UsageError:
-      case Action::BadMaxPeriod:
+      case Action::BadValue:
         return RejectOption(RejectionOf(options));
       case Action::Run:
         break;
