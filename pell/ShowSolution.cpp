@@ -26,14 +26,6 @@ std::string DigitLine(std::string_view digits) {
   return line;
 }
 
-void AddDigitLines(TStrings& items, std::string_view digits) {
-  while (digits.size() > kLineDigits) {
-    items.Add(DigitLine(digits.substr(0, kLineDigits)));
-    digits.remove_prefix(kLineDigits);
-  }
-  if (!digits.empty()) items.Add(DigitLine(digits));
-}
-
 // For an odd period r the convergent p(r-1)/q(r-1), which both solvers
 // have, gives p² - D·q² = -1; CheckX and CheckY hold the check's work. The
 // listed period counts here: for the few D = a² + 1 whose a(1) the solver
@@ -66,6 +58,14 @@ std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
 }
 
 }  // namespace
+
+void AddDigitLines(TStrings& items, std::string_view digits) {
+  while (digits.size() > kLineDigits) {
+    items.Add(DigitLine(digits.substr(0, kLineDigits)));
+    digits.remove_prefix(kLineDigits);
+  }
+  if (!digits.empty()) items.Add(DigitLine(digits));
+}
 
 // d and value share a type, not a meaning; the callers pass value as the literal 1 or -1.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
@@ -82,6 +83,10 @@ struct TPairSource {
 TSolutionShown ShowSolution(TStrings& items, Int64 d,
                             std::optional<Integer> minusOneOfPeriod = std::nullopt,
                             const TPairSource& source = {});
+
+// Appends a text of decimal digits in digit lines: "  " and five groups of
+// ten, the last line as long as the digits left.
+void AddDigitLines(TStrings& items, std::string_view digits);
 
 // Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
 // dySquared as D·y²; either may be neither x nor y.

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The listing of the solutions that follow the fundamental one, and of the
+// classes of x² - D·y² = N: a heading per solution, then x and y in lines of
+// 50 digits, each solution checked before it is listed.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "bigint/UBigInteger.h"
+#include "pell/SolutionShown.h"
+#include "platform/Strings.h"
+#include "platform/Types.h"
+
+// What a run is asked to list beyond the fundamental solution.
+struct TSolutionRequest {
+  // How many solutions of each class, from its fundamental one on.
+  Integer solutions = 1;
+  // The right-hand side N; 1 is the Pell equation, whose listing begins
+  // with its fundamental solution, not with the trivial (1, 0).
+  Integer norm = 1;
+  // The longest cycle that the search for the classes goes through.
+  std::size_t longestCycle = 0;
+  // Whether the texts of x and y are kept for the caller (JSON), beside
+  // the lines.
+  bool keepTexts = false;
+
+  // Whether the listing is the plain one of the fundamental solution.
+  bool Plain() const { return solutions == 1 && norm == 1; }
+};
+
+// How the listing ended.
+enum class TRequestEnd {
+  // The solutions are listed.
+  Listed,
+  // "keine Lösung": x² - D·y² = N has no solution.
+  NoClass,
+  // "keine Lösung": a cycle of the search is longer than the longest allowed.
+  CycleTooLong,
+  // "keine Lösung": a solution failed its check; nothing after it is listed.
+  CheckFailed,
+};
+
+struct TListedSolution {
+  // The class, counted from 1 in the order of the listing.
+  Integer classNumber = 0;
+  TDecimalPair pair;
+};
+
+struct TRequestShown {
+  TRequestEnd end = TRequestEnd::NoClass;
+  // The solutions in the order listed, when the request keeps texts.
+  std::vector<TListedSolution> solutions;
+};
+
+// For D > 1 no square and (unitX, unitY) its fundamental solution, already
+// checked: the requested solutions of each class of x² - D·y² = N, or
+// "keine Lösung".
+TRequestShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& unitX,
+                                     const TInteger& unitY, const TSolutionRequest& request);
+
+// For D = root², root >= 1, and N != 1: the finitely many solutions, each
+// the only member of its class (a square D has no unit but ±1), so
+// request.solutions does not add to them; or "keine Lösung".
+TRequestShown ShowSquareNormSolutions(TStrings& items, Int64 root, const TSolutionRequest& request);
