@@ -16,7 +16,7 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--max-period N] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--max-period N] [--solutions K] [--norm N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -28,9 +28,20 @@ inline constexpr char kUsage[] =
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
+    "  --solutions K\n"
+    "               listet die ersten K Lösungen (1 bis 1000000) von der kleinsten\n"
+    "               an, mit --norm K Lösungen jeder Klasse\n"
+    "  --norm N     löst x² - D·y² = N (N ganz, nicht 0, |N| bis 2147483647): die\n"
+    "               kleinste Lösung jeder Klasse, nach y und x geordnet; für ein\n"
+    "               Quadrat D alle Lösungen mit y >= 0; N = 1 wie ohne die Option\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Beispiele:\n"
+    "  pell --solutions 3 61        die drei kleinsten Lösungen für D = 61\n"
+    "  pell --norm -3 7             die Klassen von x² - 7·y² = -3\n"
+    "  seq 2 99 | pell --norm 2 -   x² - D·y² = 2 für D = 2 bis 99\n"
     "\n"
     "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
     "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";

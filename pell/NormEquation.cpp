@@ -408,6 +408,10 @@ void ReduceInClass(TSolutionPair& pair, Int64 d, Int64 n, const TInteger& unitX,
 
 }  // namespace
 
+Int64 SquareRootOf(Int64 d) {
+  return SquareRootFloor(d);
+}
+
 TNormSearch NormClasses(Int64 d, Int64 n, const TInteger& unitX, const TInteger& unitY,
                         std::size_t longestCycle, std::vector<TSolutionPair>& classes) {
   classes.clear();

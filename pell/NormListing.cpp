@@ -24,8 +24,7 @@ std::string Heading(Integer k, Integer classNumber, Integer norm) {
 
 // The heading, x and y. A negative x has the label " x = -" and the digit
 // lines of |x|, so that every digit line keeps its layout.
-void AddSolution(TStrings& items, const std::string& heading, const TSolutionPair& pair,
-                 Integer classNumber, const TSolutionRequest& request, TRequestShown& shown) {
+TDecimalPair AddSolution(TStrings& items, const std::string& heading, const TSolutionPair& pair) {
   items.Add(heading);
   // The texts are made from copies: ToDecimalString works on its object.
   TInteger value;
@@ -38,20 +37,25 @@ void AddSolution(TStrings& items, const std::string& heading, const TSolutionPai
   std::string y = value.ToDecimalString();
   items.Add(texts::kYLabel);
   AddDigitLines(items, y);
-  if (request.keepTexts) shown.solutions.push_back({classNumber, {std::move(x), std::move(y)}});
+  return {std::move(x), std::move(y)};
 }
 
-TRequestShown Ended(TStrings& items, TRequestEnd end) {
+void Keep(TSolutionShown& shown, const TSolutionRequest& request, Integer classNumber,
+          TDecimalPair&& pair) {
+  if (request.keepTexts) shown.solutions.push_back({classNumber, std::move(pair)});
+}
+
+TSolutionShown Ended(TStrings& items, TSolutionLines end) {
   items.Add(texts::kNoSolution);
-  TRequestShown shown;
-  shown.end = end;
+  TSolutionShown shown;
+  shown.lines = end;
   return shown;
 }
 
 }  // namespace
 
-TRequestShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& unitX,
-                                     const TInteger& unitY, const TSolutionRequest& request) {
+TSolutionShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& unitX,
+                                      const TInteger& unitY, const TSolutionRequest& request) {
   std::vector<TSolutionPair> classes;
   if (request.norm == 1) {
     // The one class of the units; its listing starts after (1, 0).
@@ -62,13 +66,13 @@ TRequestShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& u
       case TNormSearch::Complete:
         break;
       case TNormSearch::CycleTooLong:
-        return Ended(items, TRequestEnd::CycleTooLong);
+        return Ended(items, TSolutionLines::CycleTooLong);
       case TNormSearch::CheckFailed:
-        return Ended(items, TRequestEnd::CheckFailed);
+        return Ended(items, TSolutionLines::CheckFailed);
     }
-    if (classes.empty()) return Ended(items, TRequestEnd::NoClass);
+    if (classes.empty()) return Ended(items, TSolutionLines::NoClass);
   }
-  TRequestShown shown;
+  TSolutionShown shown;
   for (std::size_t c = 0; c < classes.size(); ++c) {
     const auto classNumber = static_cast<Integer>(c + 1);
     TClassMembers members(d, classes[c], unitX, unitY);
@@ -80,34 +84,34 @@ TRequestShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& u
       // long to square each, and are checked modulo primes.
       if (k > 1 && !SatisfiesNormModuloPrimes(member.x, member.y, d, request.norm)) {
         items.Add(texts::kNoSolution);
-        shown.end = TRequestEnd::CheckFailed;
+        shown.lines = TSolutionLines::CheckFailed;
         return shown;
       }
-      AddSolution(items, Heading(k, classNumber, request.norm), member, classNumber, request,
-                  shown);
+      TDecimalPair listed = AddSolution(items, Heading(k, classNumber, request.norm), member);
+      if (request.norm == 1 && k == 1) shown.solution = listed;
+      Keep(shown, request, classNumber, std::move(listed));
     }
   }
-  shown.end = TRequestEnd::Listed;
+  shown.lines = TSolutionLines::Requested;
   return shown;
 }
 
-TRequestShown ShowSquareNormSolutions(TStrings& items, Int64 root,
-                                      const TSolutionRequest& request) {
-  const std::vector<TSolutionPair> solutions = SquareNormSolutions(root, request.norm);
-  if (solutions.empty()) return Ended(items, TRequestEnd::NoClass);
+TSolutionShown ShowSquareNormSolutions(TStrings& items, Int64 d, const TSolutionRequest& request) {
+  const std::vector<TSolutionPair> solutions = SquareNormSolutions(SquareRootOf(d), request.norm);
+  if (solutions.empty()) return Ended(items, TSolutionLines::NoClass);
   TInteger xSquared;
   TInteger dySquared;
   for (const TSolutionPair& pair : solutions) {
-    if (!SatisfiesPell(pair.x, pair.y, root * root, request.norm, xSquared, dySquared)) {
-      return Ended(items, TRequestEnd::CheckFailed);
+    if (!SatisfiesPell(pair.x, pair.y, d, request.norm, xSquared, dySquared)) {
+      return Ended(items, TSolutionLines::CheckFailed);
     }
   }
-  TRequestShown shown;
+  TSolutionShown shown;
   for (std::size_t c = 0; c < solutions.size(); ++c) {
     const auto classNumber = static_cast<Integer>(c + 1);
-    AddSolution(items, Heading(1, classNumber, request.norm), solutions[c], classNumber, request,
-                shown);
+    Keep(shown, request, classNumber,
+         AddSolution(items, Heading(1, classNumber, request.norm), solutions[c]));
   }
-  shown.end = TRequestEnd::Listed;
+  shown.lines = TSolutionLines::Requested;
   return shown;
 }

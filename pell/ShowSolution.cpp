@@ -101,7 +101,7 @@ TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
 }
 
 TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod,
-                            const TPairSource& source) {
+                            const TPairSource& source, const TSolutionRequest& request) {
   const TUnitVariables unitVariables;
   const bool product = source.method == TPairSource::TMethod::ProductTree;
   // The twin's solver, beside the unit's Solver, which stays unused then.
@@ -114,8 +114,18 @@ TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> min
     shown.lines = TSolutionLines::SolverFailed;
     return shown;
   }
-  TSolutionShown shown = ShowCheckedSolution(items, d);
-  if (shown.lines == TSolutionLines::Pair && minusOneOfPeriod) {
+  TSolutionShown shown;
+  if (request.Plain()) {
+    shown = ShowCheckedSolution(items, d);
+  } else if (!SatisfiesPell(*SolutionX, *SolutionY, d, 1, *CheckX, *CheckY)) {
+    items.Add(texts::kNoSolution);
+    shown.lines = TSolutionLines::CheckFailed;
+  } else {
+    shown = ShowRequestedSolutions(items, d, *SolutionX, *SolutionY, request);
+  }
+  const bool pairListed = shown.lines == TSolutionLines::Pair ||
+                          (shown.lines == TSolutionLines::Requested && request.norm == 1);
+  if (pairListed && minusOneOfPeriod) {
     shown.minusOne = product ? MinusOneOfProduct(d, *minusOneOfPeriod, *periodProduct)
                              : MinusOneOfConvergents(d, *minusOneOfPeriod);
   }

@@ -49,6 +49,9 @@ enum class TNormSearch {
 TNormSearch NormClasses(Int64 d, Int64 n, const TInteger& unitX, const TInteger& unitY,
                         std::size_t longestCycle, std::vector<TSolutionPair>& classes);
 
+// ⌊√D⌋ for 0 <= D <= 2^63 - 1, exactly.
+Int64 SquareRootOf(Int64 d);
+
 // For D = root², root >= 1, the equation has finitely many solutions: every
 // one with y >= 0, and x > 0 where y = 0, in ascending order of y, then x.
 // Units are ±1 only there, so each is the fundamental one of its class.

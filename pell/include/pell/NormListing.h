@@ -29,37 +29,15 @@ struct TSolutionRequest {
   bool Plain() const { return solutions == 1 && norm == 1; }
 };
 
-// How the listing ended.
-enum class TRequestEnd {
-  // The solutions are listed.
-  Listed,
-  // "keine Lösung": x² - D·y² = N has no solution.
-  NoClass,
-  // "keine Lösung": a cycle of the search is longer than the longest allowed.
-  CycleTooLong,
-  // "keine Lösung": a solution failed its check; nothing after it is listed.
-  CheckFailed,
-};
-
-struct TListedSolution {
-  // The class, counted from 1 in the order of the listing.
-  Integer classNumber = 0;
-  TDecimalPair pair;
-};
-
-struct TRequestShown {
-  TRequestEnd end = TRequestEnd::NoClass;
-  // The solutions in the order listed, when the request keeps texts.
-  std::vector<TListedSolution> solutions;
-};
-
 // For D > 1 no square and (unitX, unitY) its fundamental solution, already
 // checked: the requested solutions of each class of x² - D·y² = N, or
-// "keine Lösung".
-TRequestShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& unitX,
-                                     const TInteger& unitY, const TSolutionRequest& request);
+// "keine Lösung". Says which (lines Requested, NoClass, CycleTooLong or
+// CheckFailed), with the texts of what it listed when the request keeps
+// them, and for N = 1 the first solution as the pair.
+TSolutionShown ShowRequestedSolutions(TStrings& items, Int64 d, const TInteger& unitX,
+                                      const TInteger& unitY, const TSolutionRequest& request);
 
-// For D = root², root >= 1, and N != 1: the finitely many solutions, each
+// For D a perfect square >= 1 and N != 1: the finitely many solutions, each
 // the only member of its class (a square D has no unit but ±1), so
 // request.solutions does not add to them; or "keine Lösung".
-TRequestShown ShowSquareNormSolutions(TStrings& items, Int64 root, const TSolutionRequest& request);
+TSolutionShown ShowSquareNormSolutions(TStrings& items, Int64 d, const TSolutionRequest& request);

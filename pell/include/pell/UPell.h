@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
@@ -80,9 +81,11 @@ struct TPairSource {
 // that the run listed for D, it also gives the solution of x² - D·y² = -1
 // when that period is odd. The unit variables live only during the call;
 // source says which solver writes x and y into SolutionX and SolutionY.
+// A request beyond the plain one lists its solutions in place of the pair
+// (pell/NormListing.h), once the pair has passed its check.
 TSolutionShown ShowSolution(TStrings& items, Int64 d,
                             std::optional<Integer> minusOneOfPeriod = std::nullopt,
-                            const TPairSource& source = {});
+                            const TPairSource& source = {}, const TSolutionRequest& request = {});
 
 // Appends a text of decimal digits in digit lines: "  " and five groups of
 // ten, the last line as long as the digits left.
