@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QFocusFrame>
 #include <QFont>
 #include <QIcon>
@@ -27,7 +28,6 @@
 #include <utility>
 
 #include "app/Contrast.h"
-#include "app/PeriodNote.h"
 #include "app/TInWindowBox.h"
 #include "app/TSingleLineEdit.h"
 #include "app/TTitleBar.h"
@@ -35,6 +35,8 @@
 #include "app/WaylandShell.h"
 #include "app/WindowTexts.h"
 #include "platform/Exceptions.h"
+#include "run/DefaultInput.h"
+#include "run/PeriodNote.h"
 
 namespace {
 
@@ -137,7 +139,22 @@ class TErrorBox : public QMessageBox {
   TErrorBox(const QString& message, QWidget* parent)
       : QMessageBox(QMessageBox::Critical, QString::fromUtf8(window_texts::kApplicationTitle),
                     WrappableAnywhere(message), QMessageBox::Ok, parent),
-        message_(message) {}
+        message_(message) {
+    // A screen reader reads the message as it is, without the zero-width
+    // spaces, and without taking an "&" of the input for a key mark; and it
+    // names the icon, which says the box reports an error. Qt names the
+    // box's labels so.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      label->setAccessibleName(message);
+    }
+    if (auto* icon = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+      icon->setAccessibleName(QString::fromUtf8(window_texts::kErrorIconName));
+    }
+    // The button row passes its focus on to OK, and so reports the focus as
+    // its own: a screen reader would find two focused objects. Nothing
+    // focuses the row itself; the box puts the focus on OK directly.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setFocusProxy(nullptr);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -186,7 +203,7 @@ TForm1::TForm1(QWidget* parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(24, 20, 26, 14);
 
-  Edit1 = new TSingleLineEdit(QString::fromUtf8(window_texts::kDefaultInput), this);
+  Edit1 = new TSingleLineEdit(QString::fromUtf8(run_texts::kDefaultInput), this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(72, 16, 121, 22);
   // Selected, as a focused field's text is: the first keystroke replaces it.
@@ -368,12 +385,6 @@ void TForm1::NoteWhyThereIsNoSolution() {
 void TForm1::ShowError(const std::string& text) {
   const QString message = QString::fromStdString(text);
   TErrorBox box(message, this);
-  // A screen reader reads the message as it is, without the zero-width
-  // spaces, and without taking an "&" of the input for a key mark. Qt names
-  // the box's text label so.
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-    label->setAccessibleName(message);
-  }
   if (errorBoxInWindow_ && ShowErrorInWindow(box)) return;
   // Only closing ends the box: no maximise, and minimising would leave the
   // window blocked behind it.

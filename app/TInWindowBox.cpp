@@ -66,12 +66,17 @@ class TShade : public QWidget {
 // While it lives, the window's controls within area are disabled, its
 // buttons outside area (a title bar's minimise and close) too, and the
 // window ignores a request to close: nothing acts behind the dialog's back,
-// as nothing does in a window that a modal window blocks. Afterwards each
-// control is enabled again and the focus goes back where it was.
+// as nothing does in a window that a modal window blocks. The focus goes to
+// focus, in the dialog, first: a focused control that is disabled hands the
+// focus on to the next one, and a screen reader would announce each control
+// on the way. Afterwards each control is enabled again and the focus goes
+// back where it was.
 class TBlockedWindow : public QObject {
  public:
-  TBlockedWindow(QWidget& window, const QRect& area, std::initializer_list<const QWidget*> open)
+  TBlockedWindow(QWidget& window, const QRect& area, std::initializer_list<const QWidget*> open,
+                 QWidget& focus)
       : window_(window), focus_(window.focusWidget()) {
+    focus.setFocus(Qt::OtherFocusReason);
     for (QObject* child : window.children()) {
       auto* control = qobject_cast<QWidget*>(child);
       if (control == nullptr || control->isWindow() ||
@@ -179,8 +184,7 @@ bool TInWindowBox::Exec(QDialog& dialog, QWidget& window, const QRect& area) {
   TShade shade(window, area, dialog);
   shade.show();
   dialog.raise();
-  TBlockedWindow blocked(window, area, {&dialog, &shade});
-  FirstFocus(dialog)->setFocus(Qt::OtherFocusReason);
+  TBlockedWindow blocked(window, area, {&dialog, &shade}, *FirstFocus(dialog));
 
   // As exec() waits for a modal window: closing the dialog ends the loop.
   QEventLoop loop;

@@ -17,13 +17,15 @@ namespace {
 // pell's product of the period (1).
 void BM_ShowSolution(benchmark::State& state) {
   const Int64 d = state.range(0);
-  const TPairSource source{
-      state.range(1) == 0 ? TPairSource::TMethod::Convergents : TPairSource::TMethod::ProductTree,
-      MaxTerms - 1};
+  const bool product = state.range(1) != 0;
   // Google Benchmark's loop variable is never read.
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     TStringList lines;
-    ShowSolution(lines, d, std::nullopt, source);
+    if (product) {
+      ShowPeriodProductSolution(lines, d, MaxTerms - 1);
+    } else {
+      ShowSolution(lines, d);
+    }
     benchmark::DoNotOptimize(lines.Lines().data());
   }
 }
@@ -42,9 +44,8 @@ void BM_SolveByRecurrence(benchmark::State& state) {
 void BM_SolveByProductTree(benchmark::State& state) {
   const Int64 d = state.range(0);
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    const TUnitVariables unitVariables;
     TPeriodProduct product;
-    benchmark::DoNotOptimize(product.Solve(d, 100000));
+    benchmark::DoNotOptimize(product.Solve(d, 100000).period);
   }
 }
 

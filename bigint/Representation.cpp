@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Creating, normalizing, negating and assigning integers.
 #include <cstdint>
+#include <utility>
 
 #include "DigitMemory.h"
 #include "Magnitude.h"
@@ -8,6 +9,14 @@
 
 TInteger::TInteger() : Radix(DefaultRadix) {
   SetZero();
+}
+
+TInteger::TInteger(TInteger&& other) noexcept
+    : Sign(other.Sign), Digits(std::move(other.Digits)), Radix(other.Radix) {
+  // The moved-from array is empty and inline: one element fits without memory.
+  other.Digits.SetLength(1);
+  other.Digits[0] = 0;
+  other.Sign = 0;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "app/WindowTexts.h"
+#include "run/DefaultInput.h"
 
 namespace {
 
@@ -104,5 +104,5 @@ const TValuedOption* ValuedOptionOf(std::string_view argument, bool& valueInside
 }
 
 std::string_view DefaultText() {
-  return window_texts::kDefaultInput;
+  return run_texts::kDefaultInput;
 }

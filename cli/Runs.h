@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pell/UPell.h"
+#include "run/CalculationRun.h"
 
 // What one run gives the standard streams. A batch keeps one from run to run,
 // so that its strings keep their memory and a batch of any length runs in the

@@ -109,11 +109,19 @@ inline constexpr char kY[] = "y";
 inline constexpr char kMinusOne[] = "minus_one";
 inline constexpr char kReason[] = "reason";
 inline constexpr char kError[] = "error";
+// With --norm: N.
+inline constexpr char kNorm[] = "norm";
+// With --solutions or --norm: an array of objects with "x" and "y", and
+// "class" where both were given.
+inline constexpr char kSolutions[] = "solutions";
+inline constexpr char kClass[] = "class";
 
 inline constexpr char kReasonAtMostOne[] = "D<=1";
 inline constexpr char kReasonSquare[] = "square";
 inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
 inline constexpr char kReasonCheckFailed[] = "check_failed";
+inline constexpr char kReasonNoClass[] = "no_class";
+inline constexpr char kReasonCycleTooLong[] = "cycle_too_long";
 }  // namespace json_names
 
 namespace cli_texts {

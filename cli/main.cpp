@@ -5,6 +5,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <string>
@@ -108,8 +110,8 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 // rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  TBatch(const TRendering& rendering, Integer maxPeriod)
-      : rendering_(rendering), source_{TPairSource::TMethod::ProductTree, maxPeriod} {}
+  TBatch(const TRendering& rendering, const TPairSource& source)
+      : rendering_(rendering), source_(source) {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -143,18 +145,39 @@ class TBatch final : public TLineRun {
   }
 
   const TRendering& rendering_;
-  // pell needs the pair alone, not every convergent that the window keeps.
   const TPairSource source_;
   TRunOutput output_;
   bool anyFailed_ = false;
 };
+
+// The cycles that the search for the classes of x² - D·y² = N goes through
+// are as long as periods of other numbers of the same size, a million terms
+// at most for D below 2^31: this many, or the longest period allowed, bound
+// them, so that no D makes the search endless.
+constexpr std::size_t kLongestSearchedCycle = std::size_t{1} << 22;
+
+// pell needs the pair alone, not every convergent that the window keeps.
+TPairSource SourceOf(const Options& options) {
+  TPairSource source;
+  source.method = TPairSource::TMethod::ProductTree;
+  source.maxPeriod = options.maxPeriod;
+  TSolutionRequest& request = source.request;
+  request.solutionsGiven = options.solutions != 0;
+  request.normGiven = options.norm != 0;
+  if (request.solutionsGiven) request.solutions = options.solutions;
+  if (request.normGiven) request.norm = options.norm;
+  request.longestCycle =
+      std::max(kLongestSearchedCycle, static_cast<std::size_t>(options.maxPeriod));
+  request.keepTexts = options.json;
+  return source;
+}
 
 // Runs each text in order, and each line of standard input in place of a
 // "-". Stops at a failed write or read, which is reported. Returns the exit
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
-  TBatch batch(options.json ? kJson : kListing, options.maxPeriod);
+  TBatch batch(options.json ? kJson : kListing, SourceOf(options));
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });

@@ -27,10 +27,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CalculationRun.h"
 #include "platform/Exceptions.h"
 #include "platform/StrToInt.h"
 #include "platform/Strings.h"
+#include "run/CalculationRun.h"
 
 namespace {
 

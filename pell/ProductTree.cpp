@@ -213,15 +213,16 @@ void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
   FirstColumn(Leaves(terms), p, q);
 }
 
-Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
-  if (d <= 0 || d > INT32_MAX || maxPeriod < 1) return -1;
+TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  TPeriodSolution solution;
+  if (d <= 0 || d > INT32_MAX || maxPeriod < 1) return solution;
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
   // for the longest period accepted.
   std::vector<Int64> p;
   std::vector<Int64> q;
   Terms.clear();
   period_ = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
-  if (period_ < 0) return -1;
+  if (period_ < 0) return solution;
   const auto r = static_cast<std::size_t>(period_);
   Terms.resize(r + 1);
   const std::span<const Integer> terms(Terms);
@@ -231,24 +232,25 @@ Integer TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
     ConvergentOfTerms(terms.first(r), periodP_, periodQ_);
   }
 
+  solution.period = period_;
   if (r % 2 == 0) {
-    SolutionX->Assign(periodP_);
-    SolutionY->Assign(periodQ_);
-    return period_;
+    solution.x.Assign(periodP_);
+    solution.y.Assign(periodQ_);
+    return solution;
   }
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
   // solution: x = x1² + D·y1², y = 2·x1·y1.
   TInteger dySquared;
-  SolutionX->Assign(periodP_);
-  SolutionX->Multiply(*SolutionX);
+  solution.x.Assign(periodP_);
+  solution.x.Multiply(solution.x);
   dySquared.Assign(periodQ_);
   dySquared.Multiply(dySquared);
   dySquared.MultiplyInt64(d);
-  SolutionX->Add(dySquared);
-  SolutionY->Assign(periodP_);
-  SolutionY->Multiply(periodQ_);
-  SolutionY->Add(*SolutionY);
-  return period_;
+  solution.x.Add(dySquared);
+  solution.y.Assign(periodP_);
+  solution.y.Multiply(periodQ_);
+  solution.y.Add(solution.y);
+  return solution;
 }
 
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {

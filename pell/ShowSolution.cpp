@@ -27,13 +27,14 @@ std::string DigitLine(std::string_view digits) {
 }
 
 // For an odd period r the convergent p(r-1)/q(r-1), which both solvers
-// have, gives p² - D·q² = -1; CheckX and CheckY hold the check's work. The
+// have, gives p² - D·q² = -1; checkX and checkY hold the check's work. The
 // listed period counts here: for the few D = a² + 1 whose a(1) the solver
 // takes as 2a - 1, it finds period 4 and a(2) = 0, and its p(0)/q(0) = a/1
 // is still the solution for the true period 1.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
-std::optional<TDecimalPair> MinusOneSolution(Int64 d, TInteger& x, TInteger& y) {
-  if (!SatisfiesPell(x, y, d, -1, *CheckX, *CheckY)) return std::nullopt;
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): x before y, then the check's work
+std::optional<TDecimalPair> MinusOneSolution(Int64 d, TInteger& x, TInteger& y, TInteger& checkX,
+                                             TInteger& checkY) {
+  if (!SatisfiesPell(x, y, d, -1, checkX, checkY)) return std::nullopt;
   return TDecimalPair{x.ToDecimalString(), y.ToDecimalString()};
 }
 
@@ -42,19 +43,28 @@ std::optional<TDecimalPair> MinusOneSolution(Int64 d, TInteger& x, TInteger& y) 
 std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
   const auto index = static_cast<std::size_t>(period - 1);
   if (period % 2 == 0 || index >= Solver->Numerators.size()) return std::nullopt;
-  return MinusOneSolution(d, *Solver->Numerators[index], *Solver->Denominators[index]);
+  return MinusOneSolution(d, *Solver->Numerators[index], *Solver->Denominators[index], *CheckX,
+                          *CheckY);
 }
 
 // The same convergent from the product of its terms.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
 std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
-                                              const TPeriodProduct& product) {
+                                              const TPeriodProduct& product, TInteger& checkX,
+                                              TInteger& checkY) {
   const auto count = static_cast<std::size_t>(period);
   if (period % 2 == 0 || count + 1 > product.Terms.size()) return std::nullopt;
   TInteger x;
   TInteger y;
   product.Convergent(count, x, y);
-  return MinusOneSolution(d, x, y);
+  return MinusOneSolution(d, x, y, checkX, checkY);
+}
+
+TSolutionShown SolverFailed(TStrings& items) {
+  items.Add(texts::kNoSolution);
+  TSolutionShown shown;
+  shown.lines = TSolutionLines::SolverFailed;
+  return shown;
 }
 
 }  // namespace
@@ -80,9 +90,11 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
   return xSquared.CompareInt64(value) == 0;
 }
 
-TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): x before y, then the check's work
+TSolutionShown ShowCheckedPair(TStrings& items, Int64 d, TInteger& x, TInteger& y, TInteger& checkX,
+                               TInteger& checkY) {
   TSolutionShown shown;
-  if (!SatisfiesPell(*SolutionX, *SolutionY, d, 1, *CheckX, *CheckY)) {
+  if (!SatisfiesPell(x, y, d, 1, checkX, checkY)) {
     items.Add(texts::kNoSolution);
     shown.lines = TSolutionLines::CheckFailed;
     return shown;
@@ -91,43 +103,51 @@ TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
   // Each text is made once, for its digit lines and for the caller.
   items.Add(texts::kSmallestSolution);
   items.Add(texts::kXLabel);
-  shown.solution.x = SolutionX->ToDecimalString();
+  shown.solution.x = x.ToDecimalString();
   AddDigitLines(items, shown.solution.x);
   items.Add(texts::kYLabel);
-  shown.solution.y = SolutionY->ToDecimalString();
+  shown.solution.y = y.ToDecimalString();
   AddDigitLines(items, shown.solution.y);
   shown.lines = TSolutionLines::Pair;
   return shown;
 }
 
-TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod,
-                            const TPairSource& source, const TSolutionRequest& request) {
+TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
+  return ShowCheckedPair(items, d, *SolutionX, *SolutionY, *CheckX, *CheckY);
+}
+
+TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> minusOneOfPeriod) {
   const TUnitVariables unitVariables;
-  const bool product = source.method == TPairSource::TMethod::ProductTree;
-  // The twin's solver, beside the unit's Solver, which stays unused then.
-  std::optional<TPeriodProduct> periodProduct;
-  if (product) periodProduct.emplace();
-  const Integer period = product ? periodProduct->Solve(d, source.maxPeriod) : Solver->Solve(d);
-  if (period < 1) {
-    items.Add(texts::kNoSolution);
-    TSolutionShown shown;
-    shown.lines = TSolutionLines::SolverFailed;
-    return shown;
+  if (Solver->Solve(d) < 1) return SolverFailed(items);
+  TSolutionShown shown = ShowCheckedSolution(items, d);
+  if (shown.lines == TSolutionLines::Pair && minusOneOfPeriod) {
+    shown.minusOne = MinusOneOfConvergents(d, *minusOneOfPeriod);
   }
+  return shown;
+}
+
+TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
+                                         std::optional<Integer> minusOneOfPeriod,
+                                         const TSolutionRequest& request) {
+  TPeriodProduct product;
+  TPeriodSolution solution = product.Solve(d, maxPeriod);
+  if (solution.period < 1) return SolverFailed(items);
+  TInteger checkX;
+  TInteger checkY;
   TSolutionShown shown;
   if (request.Plain()) {
-    shown = ShowCheckedSolution(items, d);
-  } else if (!SatisfiesPell(*SolutionX, *SolutionY, d, 1, *CheckX, *CheckY)) {
+    shown = ShowCheckedPair(items, d, solution.x, solution.y, checkX, checkY);
+  } else if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) {
     items.Add(texts::kNoSolution);
     shown.lines = TSolutionLines::CheckFailed;
   } else {
-    shown = ShowRequestedSolutions(items, d, *SolutionX, *SolutionY, request);
+    shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
   }
+  // For N = 1 the first solution listed is the pair.
   const bool pairListed = shown.lines == TSolutionLines::Pair ||
                           (shown.lines == TSolutionLines::Requested && request.norm == 1);
   if (pairListed && minusOneOfPeriod) {
-    shown.minusOne = product ? MinusOneOfProduct(d, *minusOneOfPeriod, *periodProduct)
-                             : MinusOneOfConvergents(d, *minusOneOfPeriod);
+    shown.minusOne = MinusOneOfProduct(d, *minusOneOfPeriod, product, checkX, checkY);
   }
   return shown;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "IntegerTestSupport.h"
@@ -167,6 +168,28 @@ TEST_F(TIntegerAssignTest, CopiesValueAndLeavesSource) {
       copy.AddInt64(1);
       EXPECT_TRUE(Holds(original, source));
     }
+  }
+}
+
+// A result handed back by value: short values live inside the object, long
+// ones in an array of their own, and the source is left a normalized zero.
+TEST_F(TIntegerAssignTest, MovesValueAndLeavesSourceZero) {
+  for (const std::string& value : {std::string("-40"), std::string("0"), PatternDigits(20, 3),
+                                   Negative(PatternDigits(300, 4))}) {
+    SCOPED_TRACE(value);
+    TInteger source;
+    Load(source, value);
+    const Int64* elements = source.Digits.Data();
+    TInteger moved(std::move(source));
+    EXPECT_TRUE(Holds(moved, value));
+    EXPECT_TRUE(Holds(source, "0"));  // NOLINT(bugprone-use-after-move): its state is defined
+    // A long value keeps its array; the source gets one of its own.
+    if (value.size() > 25) {
+      EXPECT_EQ(moved.Digits.Data(), elements);
+    }
+    EXPECT_NE(source.Digits.Data(), moved.Digits.Data());
+    source.AddInt64(5);
+    EXPECT_TRUE(Holds(moved, value));
   }
 }
 

@@ -15,8 +15,8 @@
 #include "Listings.h"
 #include "PellProcess.h"
 #include "TableRows.h"
-#include "app/CalculationRun.h"
 #include "platform/Strings.h"
+#include "run/CalculationRun.h"
 
 namespace {
 

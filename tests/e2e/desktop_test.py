@@ -216,6 +216,74 @@ def open_context_menu(accessible, open_menu=None):
     return entries
 
 
+def focused_objects(accessible):
+    """(role, name) of every object below accessible that reports the focus."""
+    found = []
+    for child in children(accessible):
+        if child is None:
+            continue
+        if child.get_state_set().contains(Atspi.StateType.FOCUSED):
+            found.append((child.get_role_name(), child.get_name()))
+        found.extend(focused_objects(child))
+    return found
+
+
+def check_box_announced(window, message, window_event):
+    """Listens to the events that a screen reader follows while "Berechnen"
+    opens the error box on the field's text: the focus goes from the field
+    to OK in one step, OK alone reports it, and the alert above OK gives its
+    caption and its text (as a screen reader reads them out on the focus);
+    with window_event also as the active window. Closes the box."""
+    events = []
+
+    def on_event(event):
+        try:
+            if event.type.startswith("window:") or event.detail1:
+                events.append((event.type, event.source.get_role_name(), event.source.get_name(),
+                               event.source))
+        except GLib.Error:
+            pass  # an object that left the bus before it was asked
+
+    kinds = ["object:state-changed:focused", "window:activate"]
+    listener = Atspi.EventListener.new(on_event)
+    for kind in kinds:
+        listener.register(kind)
+    try:
+        window.press()
+        deadline = time.monotonic() + TIMEOUT_SECONDS
+        while not any(name == "OK" for _, _, name, _ in events) and time.monotonic() < deadline:
+            pump_events(POLL_SECONDS)
+        # Anything that would follow the focus on OK.
+        pump_events(0.5)
+    finally:
+        for kind in kinds:
+            listener.deregister(kind)
+    steps = [(role, name) for kind, role, name, _ in events if kind.startswith("object:")]
+    check(steps == [("push button", "OK")],
+          "the focus goes to OK in one step as the box opens (read %r)" % steps)
+    focused = focused_objects(window.application)
+    check(focused == [("push button", "OK")], "OK alone reports the focus (read %r)" % focused)
+    ok = next((source for _, _, name, source in events if name == "OK"), None)
+    alert = ok
+    while alert is not None and alert.get_role() != Atspi.Role.ALERT:
+        alert = alert.get_parent()
+    read = window.read_box()
+    check(alert is not None and read is not None and alert.get_name() == TITLE
+          and read[2] == [message],
+          "above OK an alert %r saying %r (read %r)"
+          % (TITLE, message, read and (alert and alert.get_name(), read[2])))
+    icon = find(read[0], Atspi.Role.IMAGE) if read else None
+    check(icon is not None and icon.get_name() == "Fehler",
+          "the box's icon is named 'Fehler' (read %r)" % (icon and icon.get_name()))
+    if window_event:
+        activated = [(role, name) for kind, role, name, _ in events if kind == "window:activate"]
+        check(activated == [("alert", TITLE)],
+              "the box comes as the active window, an alert %r (read %r)" % (TITLE, activated))
+    if read is not None and read[4] is not None:
+        Atspi.Action.do_action(read[4], 0)
+    wait_for(lambda: window.alert() is None, "the error box to close")
+
+
 class Window:
     def __init__(self, application):
         self.application = application
@@ -457,6 +525,8 @@ def drive(window, pid, pell, screenshot):
           "D = 61: y = 226153980")
 
     run_failing(window, pell, "abc", [], "'abc' ist kein gültiger Integerwert.")
+    window.set_text("abc")
+    check_box_announced(window, "'abc' ist kein gültiger Integerwert.", window_event=True)
     # The window is usable again after the box.
     run_solved(window, pell, "61", 11)
 

@@ -6,7 +6,9 @@ Runs inside a private D-Bus session under Xvfb (desktop_test.sh), the
 compositor nested in the X server as in wayland_test.py. A compositor places
 a client's modal window as it likes and gives the keyboard to the window
 clicked last, so the program draws the box inside its window, over the
-dimmed form. The test reads the box over the accessibility bus (an alert,
+dimmed form. The test listens to the events that a screen reader follows as
+"abc" opens the box (the focus goes to OK in one step, under the alert's
+caption and text), reads the box over the accessibility bus (an alert,
 its title, text and OK, a child of the window); finds it in a screenshot as
 the one bright area of the dimmed window and checks that it sits in the
 middle of the window's frame; clicks the window's close button and its
@@ -24,7 +26,8 @@ import sys
 
 from gi.repository import Atspi
 
-from desktop_test import check, find, poll, run_solved, run_window, verdict, wait_for
+from desktop_test import (check, check_box_announced, find, poll, run_solved, run_window, verdict,
+                          wait_for)
 from wayland_test import in_compositor, running, xdotool
 
 MESSAGE = "'abc' ist kein gültiger Integerwert."
@@ -146,6 +149,8 @@ def main():
         def drive(window, pid):
             frame, _ = screen.changed_area(base, "the window on the screen")
             print("     the window's frame: %r" % (frame,))
+            window.set_text("abc")
+            check_box_announced(window, MESSAGE, window_event=False)
             check_box_centred(window, screen, frame, screenshot)
             check_keys_after_click(window, pid, frame, "Escape")
             open_box(window)

@@ -18,7 +18,6 @@
 #include "pell/NormEquation.h"
 #include "pell/ProductTree.h"
 #include "pell/UPell.h"
-#include "pell/UnitVariables.h"
 
 namespace {
 
@@ -36,10 +35,10 @@ TUnit UnitOf(Int64 d) {
     const OracleSolution oracle = OracleFundamentalSolution(d);
     return {oracle.x, oracle.y};
   }
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
-  EXPECT_GT(product.Solve(d, MaxTerms - 1), 0) << "D=" << d;
-  return {SolutionX->ToDecimalString(), SolutionY->ToDecimalString()};
+  TPeriodSolution solution = product.Solve(d, MaxTerms - 1);
+  EXPECT_GT(solution.period, 0) << "D=" << d;
+  return {solution.x.ToDecimalString(), solution.y.ToDecimalString()};
 }
 
 // The text of TInteger values made from decimal text: AssignInt64 in steps.

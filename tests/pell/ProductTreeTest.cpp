@@ -32,17 +32,16 @@ bool IsSquare(Int64 d) {
   const Integer period = pell.Solve(d);
   const std::string pellX = SolutionX->ToDecimalString();
   const std::string pellY = SolutionY->ToDecimalString();
-  SolutionX->SetZero();
-  SolutionY->SetZero();
   TPeriodProduct product;
-  const Integer productPeriod = product.Solve(d, MaxTerms - 1);
+  TPeriodSolution solution = product.Solve(d, MaxTerms - 1);
+  const Integer productPeriod = solution.period;
   if (productPeriod != period) {
     return ::testing::AssertionFailure()
            << "D=" << d << ": period " << productPeriod << ", TPell " << period;
   }
   if (period < 1) return ::testing::AssertionSuccess();
-  const std::string x = SolutionX->ToDecimalString();
-  const std::string y = SolutionY->ToDecimalString();
+  const std::string x = solution.x.ToDecimalString();
+  const std::string y = solution.y.ToDecimalString();
   if (x != pellX || y != pellY) {
     return ::testing::AssertionFailure()
            << "D=" << d << ": x=" << x << " y=" << y << ", TPell x=" << pellX << " y=" << pellY;
@@ -136,9 +135,8 @@ TEST(TPeriodProductTest, GivesTheConvergentsThatTPellKeeps) {
 // whose a(1) the first stage takes as 2a - 1: p(0)/q(0) = a/1 of the terms
 // a, 2a - 1, 0, 1, 2a.
 TEST(TPeriodProductTest, GivesTheConvergentOfAnyLengthOfTheTerms) {
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
-  ASSERT_EQ(product.Solve(1717356482, MaxTerms - 1), 4);
+  ASSERT_EQ(product.Solve(1717356482, MaxTerms - 1).period, 4);
   TInteger p;
   TInteger q;
   product.Convergent(1, p, q);
@@ -150,14 +148,15 @@ TEST(TPeriodProductTest, GivesTheConvergentOfAnyLengthOfTheTerms) {
 }
 
 TEST(TPeriodProductTest, StopsAtTheLongestPeriodItIsGiven) {
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
-  EXPECT_EQ(product.Solve(61, 10), -1);
-  EXPECT_EQ(product.Solve(61, 11), 11);
-  EXPECT_EQ(SolutionX->ToDecimalString(), "1766319049");
-  EXPECT_EQ(product.Solve(6938779, MaxTerms - 1), -1);
-  EXPECT_EQ(product.Solve(0, 100), -1);
-  EXPECT_EQ(product.Solve(2147483648, 100), -1);
+  EXPECT_EQ(product.Solve(61, 10).period, -1);
+  TPeriodSolution solution = product.Solve(61, 11);
+  EXPECT_EQ(solution.period, 11);
+  EXPECT_EQ(solution.x.ToDecimalString(), "1766319049");
+  EXPECT_EQ(solution.y.ToDecimalString(), "226153980");
+  EXPECT_EQ(product.Solve(6938779, MaxTerms - 1).period, -1);
+  EXPECT_EQ(product.Solve(0, 100).period, -1);
+  EXPECT_EQ(product.Solve(2147483648, 100).period, -1);
 }
 
 // Periods beyond TPell's limit. The period, the digit counts and the first
@@ -180,11 +179,11 @@ class TPeriodProductLongPeriodTableTest : public ::testing::TestWithParam<LongPe
 
 TEST_P(TPeriodProductLongPeriodTableTest, FindsTheSolutionOfAPeriodBeyond7499) {
   const LongPeriodCase& c = GetParam();
-  const TUnitVariables unitVariables;
   TPeriodProduct product;
-  ASSERT_EQ(product.Solve(c.d, 100000), c.period);
-  const std::string x = SolutionX->ToDecimalString();
-  const std::string y = SolutionY->ToDecimalString();
+  TPeriodSolution solution = product.Solve(c.d, 100000);
+  ASSERT_EQ(solution.period, c.period);
+  const std::string x = solution.x.ToDecimalString();
+  const std::string y = solution.y.ToDecimalString();
   ASSERT_EQ(x.size(), c.xDigits);
   ASSERT_EQ(y.size(), c.yDigits);
   EXPECT_EQ(x.substr(0, 10), c.xFirst);

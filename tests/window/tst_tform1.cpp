@@ -28,11 +28,11 @@
 #include <optional>
 
 #include "Listings.h"
-#include "app/CalculationRun.h"
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 #include "app/TTitleBar.h"
 #include "app/WaylandShell.h"
+#include "run/CalculationRun.h"
 
 namespace {
 
@@ -204,7 +204,8 @@ QStringList ToQStringList(const std::vector<std::string>& lines) {
 // The lines of the headless run for the same text: what the list must show.
 QStringList HeadlessLines(const QString& text) {
   TStringList items;
-  TTextWindow window(text.toStdString(), items);
+  const std::string input = text.toStdString();
+  TTextWindow window(input, items);
   RunCalculation(window);
   return ToQStringList(items.Lines());
 }
@@ -301,6 +302,68 @@ std::optional<TInWindowBoxReading> ClickButton1ForBoxInWindow(TForm1& form, Qt::
   return reading;
 }
 
+// The names of the accessible objects of the tree below root, root
+// included, that report the focus.
+void CollectFocused(QAccessibleInterface* root, QStringList& names) {
+  QList<QAccessibleInterface*> pending{root};
+  while (!pending.isEmpty()) {
+    QAccessibleInterface* accessible = pending.takeFirst();
+    if (accessible == nullptr) continue;
+    if (accessible->state().focused) names.append(accessible->text(QAccessible::Name));
+    for (int child = 0; child < accessible->childCount(); ++child) {
+      pending.append(accessible->child(child));
+    }
+  }
+}
+
+// What a screen reader is told as the error box opens, and what it finds there.
+struct TBoxFocusReading {
+  // Every control that took the focus from the press until the box had it.
+  QStringList focusSteps;
+  // Every object of the application's windows that reports the focus.
+  QStringList focused;
+  QString iconName;
+};
+
+// Presses Button1 as a screen reader does, without moving the focus to it,
+// on a text that opens the error box; reads where the focus goes, and closes
+// the box.
+std::optional<TBoxFocusReading> PressButton1ForBoxFocus(TForm1& form) {
+  std::optional<TBoxFocusReading> reading;
+  QStringList steps;
+  const auto name = [](QWidget* widget) { return ScreenReaderText(widget); };
+  const QMetaObject::Connection recorder = QObject::connect(
+      qApp, &QApplication::focusChanged,
+      [&](QWidget* /*before*/, QWidget* now) { steps.append(now ? name(now) : "<none>"); });
+  QTimer watcher;
+  watcher.setInterval(20);
+  int ticks = 0;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    auto* box = form.findChild<QMessageBox*>();
+    if (box == nullptr || !box->isVisible()) return;
+    // A box of its own takes the focus once the window system activates it.
+    if (!reading && !box->isAncestorOf(QApplication::focusWidget()) && ++ticks < 100) return;
+    if (!reading) {
+      reading.emplace();
+      reading->focusSteps = steps;
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+          CollectFocused(QAccessible::queryAccessibleInterface(window), reading->focused);
+        }
+      }
+      if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        reading->iconName = ScreenReaderText(icon);
+      }
+    }
+    box->reject();
+  });
+  watcher.start();
+  form.Button1->click();
+  watcher.stop();
+  QObject::disconnect(recorder);
+  return reading;
+}
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -349,6 +412,8 @@ class TForm1Test : public QObject {
   void ErrorBoxInWindowBlocksTheFormUntilClosed_data();
   void ErrorBoxInWindowBlocksTheFormUntilClosed();
   void ErrorBoxTooTallForTheWindowOpensOnItsOwn();
+  void ErrorBoxTakesTheFocusInOneStep_data();
+  void ErrorBoxTakesTheFocusInOneStep();
   void TitleBarWindowSizing_data();
   void TitleBarWindowSizing();
   void TitleBarMessageBoxOfFreeSizeKeepsItsSize();
@@ -1097,6 +1162,29 @@ void TForm1Test::ErrorBoxTooTallForTheWindowOpensOnItsOwn() {
   TypeText(form_->Edit1, "61");
   QVERIFY(!ClickButton1());
   QCOMPARE(form_->ListBox1->count(), 11);
+}
+
+// A screen reader follows the focus: it goes from the field straight to OK,
+// past the blocked controls, and OK alone reports it; the icon says what the
+// box reports.
+void TForm1Test::ErrorBoxTakesTheFocusInOneStep_data() {
+  QTest::addColumn<bool>("inWindow");
+  QTest::newRow("box of its own") << false;
+  QTest::newRow("box in the window") << true;
+}
+
+void TForm1Test::ErrorBoxTakesTheFocusInOneStep() {
+  QFETCH(bool, inWindow);
+  form_->SetErrorBoxInWindow(inWindow);
+  form_->Edit1->setText("abc");
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+  const std::optional<TBoxFocusReading> box = PressButton1ForBoxFocus(*form_);
+  QVERIFY(box);
+  QCOMPARE(box->focusSteps, QStringList{"OK"});
+  QCOMPARE(box->focused, QStringList{"OK"});
+  QCOMPARE(box->iconName, "Fehler");
 }
 
 // A window with its own title bar keeps its fixed size where the compositor

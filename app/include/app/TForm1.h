@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/CalculationRun.h"
+#include "run/CalculationRun.h"
 
 class QAction;
 class QFocusFrame;

@@ -69,6 +69,10 @@ class TInteger {
   TInteger();
   TInteger(const TInteger&) = delete;
   TInteger& operator=(const TInteger&) = delete;
+  // Takes other's value and elements without copying them; other is left
+  // zero, normalized, and allocates nothing for it (one inline element), so
+  // a result can be handed back by value.
+  TInteger(TInteger&& other) noexcept;
 
   // Integers made with new live beside their element arrays: the solver
   // creates some 30,000 of them in one run, which on the ordinary heap would

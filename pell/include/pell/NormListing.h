@@ -24,9 +24,13 @@ struct TSolutionRequest {
   // Whether the texts of x and y are kept for the caller (JSON), beside
   // the lines.
   bool keepTexts = false;
+  // Whether solutions and norm were asked for: the JSON names the norm, and
+  // the class of each solution where both were.
+  bool solutionsGiven = false;
+  bool normGiven = false;
 
-  // Whether the listing is the plain one of the fundamental solution.
-  bool Plain() const { return solutions == 1 && norm == 1; }
+  // Whether the listing is the plain one of the fundamental solution alone.
+  bool Plain() const { return !solutionsGiven && !normGiven; }
 };
 
 // For D > 1 no square and (unitX, unitY) its fundamental solution, already

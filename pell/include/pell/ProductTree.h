@@ -10,10 +10,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "pell/NormListing.h"
+#include "pell/SolutionShown.h"
+#include "platform/Strings.h"
 #include "platform/Types.h"
 
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
@@ -21,20 +25,30 @@ void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q)
 // The same for terms of 64 bits, each positive and below 2^63.
 void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q);
 
+// What the product of one period found for D.
+struct TPeriodSolution {
+  // The period length r (1 ... the longest period asked for), or -1.
+  Integer period = -1;
+  // The fundamental solution of x² - D·y² = 1, when period >= 1; zero otherwise.
+  TInteger x;
+  TInteger y;
+};
+
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod), then the product of the matrices of one period.
+// It keeps no convergents and writes into none of the unit's variables.
 class TPeriodProduct {
  public:
-  // The period length r (1 ... maxPeriod) with x in SolutionX and y in
-  // SolutionY, or -1: for D <= 0, D above 2147483647, or a period longer
-  // than maxPeriod. A perfect square raises EZeroDivide. SolutionX and
-  // SolutionY must exist.
-  Integer Solve(Int64 d, Integer maxPeriod);
+  // The period length r (1 ... maxPeriod) with x and y, or period -1: for
+  // D <= 0, D above 2147483647, or a period longer than maxPeriod. A perfect
+  // square raises EZeroDivide.
+  TPeriodSolution Solve(Int64 d, Integer maxPeriod);
 
   // p(n-1) and q(n-1) of the last run's terms, 1 <= n <= its period.
   void Convergent(std::size_t n, TInteger& p, TInteger& q) const;
 
-  // a(0) ... a(r) of the last run that found its period.
+  // The last run's partial quotients: a(0) ... a(r) when it found its
+  // period r, otherwise those that the expansion got to before it stopped.
   std::vector<Integer> Terms;
 
  private:
@@ -43,3 +57,12 @@ class TPeriodProduct {
   TInteger periodP_;
   TInteger periodQ_;
 };
+
+// ShowSolution with the product of the period instead of TPell, for periods
+// up to maxPeriod: the same lines and the same check, in objects of its own;
+// the unit's variables are not created. A request beyond the plain one lists
+// its solutions in place of the pair (pell/NormListing.h), once the pair
+// has passed its check.
+TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
+                                         std::optional<Integer> minusOneOfPeriod = std::nullopt,
+                                         const TSolutionRequest& request = {});

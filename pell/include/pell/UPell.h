@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bigint/UBigInteger.h"
-#include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
@@ -60,32 +59,15 @@ extern std::unique_ptr<TPell> Solver;
 extern std::unique_ptr<TInteger> CheckX;
 extern std::unique_ptr<TInteger> CheckY;
 
-// How ShowSolution finds the pair that it checks and lists.
-struct TPairSource {
-  enum class TMethod {
-    // TPell, which keeps every convergent: the window's solver.
-    Convergents,
-    // The product of the period's matrices by balanced splitting
-    // (pell/ProductTree.h), which keeps only what the next step needs.
-    ProductTree,
-  };
-  TMethod method = TMethod::Convergents;
-  // The longest period the product tree accepts; TPell's is MaxTerms - 1.
-  Integer maxPeriod = MaxTerms - 1;
-};
-
 // Solves x² - D·y² = 1 for D > 1 that is not a perfect square, verifies the
 // pair exactly and appends it to items in lines of 50 digits; appends
 // "keine Lösung" when the solver fails or the pair does not satisfy the
 // equation. Says which it appended, with x and y as listed. Given the period
 // that the run listed for D, it also gives the solution of x² - D·y² = -1
 // when that period is odd. The unit variables live only during the call;
-// source says which solver writes x and y into SolutionX and SolutionY.
-// A request beyond the plain one lists its solutions in place of the pair
-// (pell/NormListing.h), once the pair has passed its check.
+// Solver writes x and y into SolutionX and SolutionY.
 TSolutionShown ShowSolution(TStrings& items, Int64 d,
-                            std::optional<Integer> minusOneOfPeriod = std::nullopt,
-                            const TPairSource& source = {}, const TSolutionRequest& request = {});
+                            std::optional<Integer> minusOneOfPeriod = std::nullopt);
 
 // Appends a text of decimal digits in digit lines: "  " and five groups of
 // ten, the last line as long as the digits left.
@@ -102,3 +84,8 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
 // CheckFailed), with x and y as listed. The four objects must exist; none of
 // them is created or freed here.
 TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d);
+
+// The same for any pair: checkX and checkY hold the check's work and may be
+// neither x nor y.
+TSolutionShown ShowCheckedPair(TStrings& items, Int64 d, TInteger& x, TInteger& y, TInteger& checkX,
+                               TInteger& checkY);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/CalculationRun.h"
+#include "run/CalculationRun.h"
 
 #include "pell/ContinuedFraction.h"
+#include "pell/ProductTree.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
@@ -35,15 +36,23 @@ void ListContinuedFraction(TStrings& items, const std::vector<Integer>& terms) {
 void RecordShown(TRunResult& result, TSolutionShown&& shown) {
   switch (shown.lines) {
     case TSolutionLines::Pair:
+    case TSolutionLines::Requested:
       result.end = TRunEnd::Solved;
       result.solution = std::move(shown.solution);
       result.minusOne = std::move(shown.minusOne);
+      result.solutions = std::move(shown.solutions);
       return;
     case TSolutionLines::SolverFailed:
       result.reason = TNoSolutionReason::PeriodTooLong;
       break;
     case TSolutionLines::CheckFailed:
       result.reason = TNoSolutionReason::CheckFailed;
+      break;
+    case TSolutionLines::NoClass:
+      result.reason = TNoSolutionReason::NoClass;
+      break;
+    case TSolutionLines::CycleTooLong:
+      result.reason = TNoSolutionReason::CycleTooLong;
       break;
   }
   result.end = TRunEnd::NoSolution;
@@ -67,6 +76,13 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   result.period = static_cast<Integer>(terms.size() - 1);
   result.terms = std::move(terms);
   items.Add("");
+  const TSolutionRequest& request = source.request;
+  // x² - D·y² = N for a square D >= 1 has finitely many solutions.
+  if (!HasSolution(d) && d >= 1 && request.norm != 1 &&
+      source.method == TPairSource::TMethod::ProductTree) {
+    RecordShown(result, ShowSquareNormSolutions(items, d, request));
+    return;
+  }
   if (!HasSolution(d)) {
     items.Add(texts::kNoSolution);
     result.end = TRunEnd::NoSolution;
@@ -75,7 +91,10 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result, ShowSolution(items, d, minusOneOfPeriod, source));
+  RecordShown(result,
+              source.method == TPairSource::TMethod::ProductTree
+                  ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod, request)
+                  : ShowSolution(items, d, minusOneOfPeriod));
 }
 
 void RunCalculation(TCalculationWindow& window) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/PeriodNote.h"
+#include "run/PeriodNote.h"
 
 #include "pell/UPell.h"
 #include "platform/Format.h"

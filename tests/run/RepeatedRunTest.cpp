@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "UnitVariables.h"
-#include "app/CalculationRun.h"
 #include "bigint/LiveArrays.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 #include "platform/Strings.h"
+#include "run/CalculationRun.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "Listings.h"
 #include "SolutionPrinters.h"
 #include "TableRows.h"
-#include "app/CalculationRun.h"
 #include "bigint/LiveArrays.h"
+#include "run/CalculationRun.h"
 
 // Failure messages name how a run ended and why.
 static void PrintTo(TRunEnd end, std::ostream* os) {
@@ -44,6 +44,12 @@ static void PrintTo(TNoSolutionReason reason, std::ostream* os) {
       return;
     case TNoSolutionReason::CheckFailed:
       *os << "CheckFailed";
+      return;
+    case TNoSolutionReason::NoClass:
+      *os << "NoClass";
+      return;
+    case TNoSolutionReason::CycleTooLong:
+      *os << "CycleTooLong";
       return;
   }
 }
@@ -485,7 +491,7 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
   // The product first: the region kept after a run counts for the next one.
   const std::size_t before = digit_memory::MappedRegionBytes();
   EXPECT_EQ(RunCalculationShowingError(productRun, TMinusOne::Skip,
-                                       {TPairSource::TMethod::ProductTree, MaxTerms - 1})
+                                       {TPairSource::TMethod::ProductTree, MaxTerms - 1, {}})
                 .end,
             TRunEnd::Solved);
   EXPECT_EQ(RunCalculationShowingError(windowRun).end, TRunEnd::Solved);

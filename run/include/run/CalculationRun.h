@@ -5,9 +5,10 @@
 
 #include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "pell/UPell.h"
 #include "platform/Strings.h"
@@ -42,8 +43,31 @@ enum class TNoSolutionReason {
   // The period is longer than the solver's term limit: MaxTerms - 1 = 7499,
   // or the longest period that pell was told to accept.
   PeriodTooLong,
-  // The pair that the solver found does not satisfy x² - D·y² = 1.
+  // The pair that the solver found, or a solution asked for, does not
+  // satisfy its equation.
   CheckFailed,
+  // x² - D·y² = N, asked for with --norm, has no solution.
+  NoClass,
+  // A cycle of the search for the classes of x² - D·y² = N is longer than
+  // the longest one searched.
+  CycleTooLong,
+};
+
+// How a run finds the pair that it checks and lists.
+struct TPairSource {
+  enum class TMethod {
+    // TPell, which keeps every convergent: the window's solver (ShowSolution).
+    Convergents,
+    // The product of the period's matrices by balanced splitting
+    // (pell/ProductTree.h), which keeps only what the next step needs: pell's.
+    ProductTree,
+  };
+  TMethod method = TMethod::Convergents;
+  // The longest period the product tree accepts; TPell's is MaxTerms - 1.
+  Integer maxPeriod = MaxTerms - 1;
+  // What pell lists beyond the pair (--solutions, --norm), with the product
+  // tree only; the window lists the pair alone.
+  TSolutionRequest request;
 };
 
 // Whether a run also looks for the solution of x² - D·y² = -1.
@@ -65,8 +89,12 @@ struct TRunResult {
   TRunEnd end = TRunEnd::Failed;
   // When end is NoSolution.
   TNoSolutionReason reason = TNoSolutionReason::AtMostOne;
-  // x and y as listed, when end is Solved.
+  // x and y of x² - D·y² = 1 as listed, when end is Solved and the run
+  // listed them (not for --norm N with N != 1).
   TDecimalPair solution;
+  // The solutions listed for --solutions or --norm, when the request keeps
+  // their texts, with their classes.
+  std::vector<TListedSolution> solutions;
   // When asked for, end is Solved, the period is odd and the pair satisfies
   // x² - D·y² = -1.
   std::optional<TDecimalPair> minusOne;
@@ -96,15 +124,21 @@ TRunResult RunCalculationShowingError(TCalculationWindow& window,
                                       TMinusOne minusOne = TMinusOne::Skip,
                                       const TPairSource& source = {});
 
-// A window without a screen: a fixed input text and a list of lines kept
-// elsewhere. The command-line tool, the fuzzer and the tests run in it.
+// A window without a screen: a fixed input text, held by the caller for
+// as long as the window lives, and a list of lines kept elsewhere. pell,
+// the fuzzer and the tests run in it. The run copies the text each time it
+// reads it; a copy more here would make a very long rejected line take one
+// more length of memory.
 class TTextWindow : public TCalculationWindow {
  public:
-  TTextWindow(std::string input, TStrings& items) : input_(std::move(input)), items_(items) {}
-  std::string InputText() override { return input_; }
+  TTextWindow(std::string_view input, TStrings& items) : input_(input), items_(items) {}
+  TTextWindow(const char* input, TStrings& items) : TTextWindow(std::string_view(input), items) {}
+  // A temporary text would be gone before the run reads it.
+  TTextWindow(std::string&& input, TStrings& items) = delete;
+  std::string InputText() override { return std::string(input_); }
   TStrings& Items() override { return items_; }
 
  private:
-  std::string input_;
+  std::string_view input_;
   TStrings& items_;
 };
