@@ -63,10 +63,19 @@ Int64 SquareRootFloor(Int128 value) {
 }
 
 // ⌊numerator / denominator⌋, rounded toward -∞ whatever the signs.
-Int64 FloorDivide(Int128 numerator, Int64 denominator) {
-  Int128 quotient = numerator / denominator;
+Int64 FloorDivide(Int64 numerator, Int64 denominator) {
+  Int64 quotient = numerator / denominator;
   if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
-  return static_cast<Int64>(quotient);
+  return quotient;
+}
+
+// The largest P whose square fits Int64: 3037000499² <= 2^63 - 1.
+constexpr Int64 kLargestSquaredInt64 = 3037000499;
+
+// (D - P²)/Q, exact: in 64 bits where P² fits them, the rest in 128.
+Int64 NextQ(Int64 d, Int64 p, Int64 q) {
+  if (p <= kLargestSquaredInt64 && p >= -kLargestSquaredInt64) return (d - p * p) / q;
+  return static_cast<Int64>((static_cast<Int128>(d) - static_cast<Int128>(p) * p) / q);
 }
 
 struct TPrimePower {
@@ -95,11 +104,12 @@ Int64 MulMod(Int64 a, Int64 b, Int64 modulus) {
   return a * b % modulus;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): base, exponent, modulus as written
 Int64 PowMod(Int64 base, Int64 exponent, Int64 modulus) {
   Int64 result = 1 % modulus;
   base %= modulus;
   while (exponent > 0) {
-    if (exponent & 1) result = MulMod(result, base, modulus);
+    if ((exponent & 1) != 0) result = MulMod(result, base, modulus);
     base = MulMod(base, base, modulus);
     exponent >>= 1;
   }
@@ -192,6 +202,7 @@ std::vector<Int64> RootsModPrimePower(Int64 d, TPrimePower power) {
 
 // Every z in 0 ... modulus - 1 with z² ≡ D (mod modulus), joined from the
 // prime powers by the Chinese remainder theorem.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the square, then the modulus
 std::vector<Int64> SquareRootsModulo(Int64 d, Int64 modulus) {
   std::vector<Int64> roots{0};
   Int64 joined = 1;
@@ -240,14 +251,16 @@ bool ExpandToNorm(Int64 d, Int64 root, Int64 m, Int64 z, std::size_t longestCycl
   // The pre-period is a few terms; the rest is at most two cycles.
   const std::size_t mostTerms = 2 * longestCycle + 128;
   for (std::size_t i = 0;; ++i) {
+    // Q(i) = 0 would make D = P(i)², a square.
+    if (q == 0) return false;
     // ⌊(P + √D)/Q⌋: for Q > 0 that of (P + s)/Q, for Q < 0 that of (P + s + 1)/Q.
-    const Int64 term = FloorDivide(static_cast<Int128>(p) + root + (q < 0 ? 1 : 0), q);
+    // P stays below |m| + √D and Q below 2·√D + |m| in magnitude, so the
+    // sums and a(i)·Q(i) fit 64 bits; only P² may not.
+    const Int64 term = FloorDivide(p + root + (q < 0 ? 1 : 0), q);
     terms.push_back(term);
-    const auto nextP = static_cast<Int64>(static_cast<Int128>(term) * q - p);
-    const auto nextQ =
-        static_cast<Int64>((static_cast<Int128>(d) - static_cast<Int128>(nextP) * nextP) / q);
+    const Int64 nextP = term * q - p;
+    q = NextQ(d, nextP, q);
     p = nextP;
-    q = nextQ;
     const std::size_t index = i + 1;
     if ((q == 1 || q == -1) && (index % 2 == 0 ? q : -q) == sign) return true;
     if (IsReduced(p, q, root)) {
@@ -376,6 +389,7 @@ void MultiplyByUnitPower(TSolutionPair& pair, Int64 d, const TInteger& unitX, co
 }
 
 // The fundamental solution of the class of pair, in place.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before N, as everywhere
 void ReduceInClass(TSolutionPair& pair, Int64 d, Int64 n, const TInteger& unitX,
                    const TInteger& unitY) {
   const double unitLog = Log10OfLarger(unitX, unitY, d);
@@ -448,6 +462,7 @@ TNormSearch NormClasses(Int64 d, Int64 n, const TInteger& unitX, const TInteger&
   return TNormSearch::Complete;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): √D before N, as D before N
 std::vector<TSolutionPair> SquareNormSolutions(Int64 root, Int64 n) {
   // (x - root·y)·(x + root·y) = N: u = x - root·y and v = x + root·y are a
   // pair of divisors with u·v = N, u + v even and v - u divisible by 2·root.

@@ -82,7 +82,7 @@ struct TSmallPair {
 // ascending order of y, then x.
 TPairTexts ClassesOf(std::vector<TSmallPair> solutions, Int64 d, Int64 n) {
   std::ranges::sort(solutions, [](const TSmallPair& a, const TSmallPair& b) {
-    return a.y != b.y ? a.y < b.y : (a.x > 0) > (b.x > 0);
+    return a.y != b.y ? a.y < b.y : a.x > 0 && b.x <= 0;
   });
   std::vector<TSmallPair> fundamentals;
   for (const TSmallPair& s : solutions) {
@@ -105,6 +105,33 @@ constexpr Int64 kLargestSweptNorm = 200;
 // both signs of x (x >= 0 where y = 0), by N. y·√D is followed step by step:
 // x0 = ⌊y·√D⌋ grows by ⌊√D⌋ or one more, and e = D·y² - x0² stays below
 // 2·x0 + 1, so beyond the first few y only x0 and x0 + 1 can be solutions.
+// ⌊y·√D⌋ and D·y² - ⌊y·√D⌋² for y = 0, 1, 2, ...
+class TRootWalk {
+ public:
+  explicit TRootWalk(Int64 d)
+      : d_(d), root_(static_cast<Int64>(std::sqrt(static_cast<double>(d)))) {
+    while (root_ * root_ > d) --root_;
+    while ((root_ + 1) * (root_ + 1) <= d) ++root_;
+  }
+  // From y - 1 to y.
+  void Step(Int64 y) {
+    excess_ += d_ * (2 * y - 1) - root_ * (2 * x0_ + root_);
+    x0_ += root_;
+    if (excess_ > 2 * x0_) {
+      excess_ -= 2 * x0_ + 1;
+      ++x0_;
+    }
+  }
+  Int64 X0() const { return x0_; }
+  Int64 Excess() const { return excess_; }
+
+ private:
+  Int64 d_;
+  Int64 root_;
+  Int64 x0_ = 0;
+  Int64 excess_ = 0;
+};
+
 std::map<Int64, std::vector<TSmallPair>> SolutionsUpTo(Int64 d, Int64 bound) {
   std::map<Int64, std::vector<TSmallPair>> byNorm;
   const auto add = [&](Int128 x, Int128 y) {
@@ -113,29 +140,19 @@ std::map<Int64, std::vector<TSmallPair>> SolutionsUpTo(Int64 d, Int64 bound) {
     byNorm[static_cast<Int64>(norm)].push_back({x, y});
     if (y > 0 && x > 0) byNorm[static_cast<Int64>(norm)].push_back({-x, y});
   };
-  auto root = static_cast<Int64>(std::sqrt(static_cast<double>(d)));
-  while (root * root > d) --root;
-  while ((root + 1) * (root + 1) <= d) ++root;
-  Int64 x0 = 0;
-  Int64 excess = 0;  // D·y² - x0²
+  TRootWalk walk(d);
   for (Int64 y = 0; y <= bound; ++y) {
-    if (y > 0) {
-      excess += d * (2 * y - 1) - root * (2 * x0 + root);
-      x0 += root;
-      if (excess > 2 * x0) {
-        excess -= 2 * x0 + 1;
-        ++x0;
-      }
-    }
+    if (y > 0) walk.Step(y);
+    const Int64 x0 = walk.X0();
     if (x0 <= kLargestSweptNorm) {
       // Near the start every x whose square lies within 200 of D·y².
       for (Int64 x = std::max<Int64>(0, x0 - kLargestSweptNorm); x <= x0 + kLargestSweptNorm; ++x) {
         add(x, y);
       }
-    } else {
-      if (excess <= kLargestSweptNorm) add(x0, y);
-      if (2 * x0 + 1 - excess <= kLargestSweptNorm) add(x0 + 1, y);
+      continue;
     }
+    if (walk.Excess() <= kLargestSweptNorm) add(x0, y);
+    if (2 * x0 + 1 - walk.Excess() <= kLargestSweptNorm) add(x0 + 1, y);
   }
   return byNorm;
 }
