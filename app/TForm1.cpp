@@ -16,16 +16,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Contrast.h"
 #include "app/TInWindowBox.h"
@@ -50,6 +54,13 @@ constexpr int kBottomEdgeRoom = 1;
 constexpr char kIconResource[] = ":/pellsche-gleichung.svg";
 // A word of the error box longer than this may break between any two characters.
 constexpr qsizetype kLongestUnbrokenWord = 30;
+// The error box shows at most this many lines of its message: enough to see
+// what was wrong, and a box that fits any screen a window of 502 x 511
+// pixels is used on, at scale 2 too, its OK within reach.
+constexpr int kMostMessageLines = 8;
+// Of the screen's free height, what the box leaves for a window manager's
+// title bar and a compositor's panel, which the program cannot always see.
+constexpr int kScreenReserve = 96;
 // The contrast that normal text needs against its background to be read
 // (the ratio of the two relative luminances, each plus 0.05).
 constexpr double kReadableContrast = 4.5;
@@ -62,14 +73,34 @@ QAccessibleInterface* AccessibleForm(const QString& className, QObject* object) 
 }
 
 // Every line of ListBox1 is kItemHeight pixels high, whatever the font
-// that stands in for Verdana asks for.
-class TFixedHeightDelegate : public QStyledItemDelegate {
+// that stands in for Verdana asks for. The current line, once the keyboard
+// has moved the focus (or the window got it back, after a restore), is
+// framed by a dotted line: the style would tint it, and a tinted line looks
+// selected when it is not.
+class TListLineDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(kItemHeight);
     return size;
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem line(option);
+    line.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, line, index);
+    if ((option.state & QStyle::State_HasFocus) == 0 ||
+        (option.state & QStyle::State_KeyboardFocusChange) == 0) {
+      return;
+    }
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->save();
+    painter->setPen(
+        QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
+             Qt::DotLine));
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
   }
 };
 
@@ -109,6 +140,17 @@ class TFormCalculationWindow : public TCalculationWindow {
   TListBoxStrings& items_;
 };
 
+// Where each character as the reader sees it begins in text, and its end:
+// a surrogate pair or an accent with its letter is one character.
+std::vector<qsizetype> CharacterBoundaries(const QString& text) {
+  std::vector<qsizetype> boundaries{0};
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+    boundaries.push_back(end);
+  }
+  return boundaries;
+}
+
 // QMessageBox wraps its text between words only, so a long input text, one
 // word in quotes, would run off the box's edge. A zero-width space between
 // the characters of every long word lets a line break anywhere in it.
@@ -116,19 +158,23 @@ QString WrappableAnywhere(const QString& message) {
   QStringList words = message.split(QLatin1Char(' '));
   for (QString& word : words) {
     if (word.size() <= kLongestUnbrokenWord) continue;
-    // Between characters as the reader sees them: a surrogate pair or an
-    // accent with its letter stays whole.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+    // Between characters as the reader sees them.
+    const std::vector<qsizetype> boundaries = CharacterBoundaries(word);
     QString wrappable;
-    qsizetype start = 0;
-    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
-      if (start > 0) wrappable += QChar(0x200B);
-      wrappable += word.sliced(start, end - start);
-      start = end;
+    for (std::size_t next = 1; next < boundaries.size(); ++next) {
+      if (next > 1) wrappable += QChar(0x200B);
+      wrappable += word.sliced(boundaries[next - 1], boundaries[next] - boundaries[next - 1]);
     }
     word = wrappable;
   }
   return words.join(QLatin1Char(' '));
+}
+
+// The first and the last kept characters of text, an ellipsis between them.
+QString CutInTheMiddle(const QString& text, const std::vector<qsizetype>& boundaries,
+                       std::size_t kept) {
+  const std::size_t characters = boundaries.size() - 1;
+  return text.first(boundaries[kept]) + QChar(0x2026) + text.sliced(boundaries[characters - kept]);
 }
 
 // The error box. Ctrl+C puts its message on the clipboard, as message boxes
@@ -157,6 +203,17 @@ class TErrorBox : public QMessageBox {
   }
 
  protected:
+  // The box takes its size from its message as it is shown, before it is
+  // drawn; it is fitted to its screen then.
+  void showEvent(QShowEvent* event) override {
+    // A window that nobody placed, which its dialog centres over its parent.
+    const bool placedAsShown = isWindow() && !testAttribute(Qt::WA_Moved);
+    QMessageBox::showEvent(event);
+    // Centred again once cut: it was centred at its full height.
+    if (FitMessageToScreen() && placedAsShown) adjustPosition(parentWidget());
+  }
+
+ protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
       QGuiApplication::clipboard()->setText(message_);
@@ -167,6 +224,42 @@ class TErrorBox : public QMessageBox {
   }
 
  private:
+  // A message too long for the box is cut in the middle: its beginning and
+  // its end (what was wrong with it) stay in view, and OK stays on the
+  // screen. A screen reader and Ctrl+C still have all of it.
+  // Whether the message was cut.
+  bool FitMessageToScreen() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || screen() == nullptr) return false;
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = label->contentsRect().width();
+    const auto height = [&](const QString& text) {
+      return metrics
+          .boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX),
+                        static_cast<int>(label->alignment()) | Qt::TextWordWrap, text)
+          .height();
+    };
+    const int textHeight = height(label->text());
+    const int rest = this->height() - textHeight;
+    const int room =
+        std::max(metrics.lineSpacing(),
+                 std::min(kMostMessageLines * metrics.lineSpacing(),
+                          screen()->availableGeometry().height() - kScreenReserve - rest));
+    if (textHeight <= room) return false;
+    // The most characters kept at either end with which the text still fits.
+    const std::vector<qsizetype> boundaries = CharacterBoundaries(message_);
+    std::size_t fits = 0;
+    std::size_t tooMany = (boundaries.size() - 1) / 2 + 1;
+    while (tooMany - fits > 1) {
+      const std::size_t kept = (fits + tooMany) / 2;
+      (height(WrappableAnywhere(CutInTheMiddle(message_, boundaries, kept))) <= room ? fits
+                                                                                     : tooMany) =
+          kept;
+    }
+    setText(WrappableAnywhere(CutInTheMiddle(message_, boundaries, fits)));
+    return true;
+  }
+
   QString message_;
 };
 
@@ -223,7 +316,7 @@ TForm1::TForm1(QWidget* parent)
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   // Scrolling by whole items keeps the top line whole.
   ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  ListBox1->setItemDelegate(new TFixedHeightDelegate(ListBox1));
+  ListBox1->setItemDelegate(new TListLineDelegate(ListBox1));
   ListBox1->installEventFilter(this);
   // The style draws no focus on the list's frame, and an empty list has no
   // current line to mark: a frame around the list shows where Tab went.

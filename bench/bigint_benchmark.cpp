@@ -12,6 +12,7 @@
 // nanoseconds per element product (Multiply) or per element of the result;
 // the families with Range also fit their times to O(N) over the length N.
 #include <benchmark/benchmark.h>
+#include <gmpxx.h>
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX's, not C++'s
 
 #include <cstdint>
@@ -199,6 +200,25 @@ void MultiplyLongByLong(benchmark::State& state, TKernelVariant variant) {
       });
 }
 
+// GMP's mpz_mul on the operands of MultiplyLongByLong with range(0) digits
+// each: the yardstick of the long products.
+void GmpMultiply(benchmark::State& state) {
+  const auto length = static_cast<std::size_t>(state.range(0));
+  TInteger self;
+  TInteger other;
+  LoadRandomDigits(self, length, 8);
+  LoadRandomDigits(other, length, 9);
+  const mpz_class left(self.ToDecimalString(), 10);
+  const mpz_class right(other.ToDecimalString(), 10);
+  mpz_class product;
+  TimeEach(
+      state, static_cast<double>(length) * static_cast<double>(length), 1, "ns_per_product", [] {},
+      [&] {
+        mpz_mul(product.get_mpz_t(), left.get_mpz_t(), right.get_mpz_t());
+        benchmark::DoNotOptimize(product.get_mpz_t());
+      });
+}
+
 void ToDecimalString(benchmark::State& state, TKernelVariant variant) {
   if (!UseVariant(state, variant)) return;
   const auto length = static_cast<std::size_t>(state.range(0));
@@ -288,6 +308,10 @@ constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 9
         ->Args({3000, 26000})
         ->Args({26000, 3000})
         ->Args({500, 52000})
+        // The top levels of the largest product trees, beside BM_GmpMultiply.
+        ->Args({100000, 100000})
+        ->Args({1000000, 1000000})
+        ->Args({10000000, 10000000})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
@@ -297,6 +321,12 @@ constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 9
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("BM_GmpMultiply", GmpMultiply)
+      ->Arg(100000)
+      ->Arg(1000000)
+      ->Arg(10000000)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Transform.h"
 #include "bigint/KernelVariants.h"
 #include "platform/Types.h"
 
@@ -60,6 +61,13 @@ struct TKernelTable {
   void (*accumulateRows)(Int64* columns, const Int64* multiplicand, std::size_t count,
                          const Int64* multiplier, std::size_t rows);
 
+  // a := the cyclic convolution of a and b modulo prime, length words each
+  // (2^k or 3·2^k, at least 8), every word below 2·prime.modulus before and
+  // after; b is left transformed. b may be a (a square). roots has room for
+  // transform::RootWords(length) words, which it overwrites.
+  void (*convolve)(transform::TWord* a, transform::TWord* b, std::size_t length,
+                   const transform::TPrime& prime, transform::TWord* roots);
+
   // text[0 ... count - 1]: the characters of count digits, most significant
   // first (text[count - 1] is '0' + digits[0]).
   void (*writeDecimal)(char* text, const Int64* digits, std::size_t count);
@@ -88,6 +96,13 @@ extern const TKernelTable kX86_64Kernels;
 extern const TKernelTable kAvx2Kernels;
 // AVX-512 (F, BW, DQ, VL): eight elements, or 64 bytes, per 512-bit register.
 extern const TKernelTable kAvx512Kernels;
+
+namespace avx2 {
+// TKernelTable::convolve in AVX2 (TransformAvx2.cpp), which the AVX-512
+// table takes too: every processor with AVX-512 has AVX2.
+void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
+              const transform::TPrime& prime, transform::TWord* roots);
+}  // namespace avx2
 
 // The table in use: the widest the processor runs, unless
 // kernel_variants::Use chose another.

@@ -210,7 +210,8 @@ template <unsigned groups>
 }  // namespace
 
 const TKernelTable kAvx2Kernels = {
-    TKernelVariant::Avx2, AddDigits, SubtractDigits, MultiplyShort, AccumulateRows, WriteDecimal,
+    TKernelVariant::Avx2, AddDigits,      SubtractDigits, MultiplyShort,
+    AccumulateRows,       avx2::Convolve, WriteDecimal,
 };
 
 }  // namespace kernels

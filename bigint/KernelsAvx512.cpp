@@ -254,7 +254,8 @@ constexpr unsigned kByteLanes = 64;
 }  // namespace
 
 const TKernelTable kAvx512Kernels = {
-    TKernelVariant::Avx512, AddDigits, SubtractDigits, MultiplyShort, AccumulateRows, WriteDecimal,
+    TKernelVariant::Avx512, AddDigits,      SubtractDigits, MultiplyShort,
+    AccumulateRows,         avx2::Convolve, WriteDecimal,
 };
 
 }  // namespace kernels

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Transform.h"
 #include "platform/Types.h"
 
 namespace kernels::plain {
@@ -27,5 +28,10 @@ void WriteDecimal(char* text, const Int64* digits, std::size_t count);
 // where lanes gain nothing over it (some 14 % of the solver's products).
 void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t count,
                        const Int64* multiplier, std::size_t multiplierCount);
+
+// a := the cyclic convolution of a and b, length words each, modulo prime:
+// TKernelTable::convolve (Kernels.h).
+void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
+              const transform::TPrime& prime, transform::TWord* roots);
 
 }  // namespace kernels::plain

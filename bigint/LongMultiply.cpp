@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "TransformMultiply.h"
 #include "bigint/UBigInteger.h"
 
 namespace long_multiply {
@@ -63,30 +64,23 @@ constexpr bool SplitsFitAllTheWay(std::size_t n, std::uint64_t limbMax, std::siz
   return true;
 }
 
-// The shorter operand's limbs from which a product is split instead of
-// worked in rows, per variant: the wider the rows, the later a split pays.
-// Measured with the long products and squares of bench/bigint_benchmark.cpp
-// from 2,000 to 52,000 digits, timed with each threshold from 16 to 192
-// limbs in turn, the best of seven runs each: the plain rows gain from a
-// split from some 32 limbs, the vector rows only from about 100.
-struct TSplitThresholds {
-  std::size_t multiply;
-  std::size_t square;
-};
-
 constexpr std::size_t kSmallestThreshold = 32;
+
+}  // namespace
 
 TSplitThresholds ThresholdsOf(TKernelVariant variant) {
   switch (variant) {
     case TKernelVariant::Avx512:
-      return {128, 128};
+      return {128, 128, 5000, 3500};
     case TKernelVariant::Avx2:
-      return {96, 128};
+      return {96, 128, 5000, 3500};
     case TKernelVariant::X86_64:
       break;
   }
-  return {kSmallestThreshold, 48};
+  return {kSmallestThreshold, 48, 22000, 12000};
 }
+
+namespace {
 
 constexpr std::uint64_t PowerOfTen(unsigned exponent) {
   std::uint64_t power = 1;
@@ -303,6 +297,10 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
   const bool square = a == b && aCount == bCount;
   const std::size_t longer = std::max(aCount, bCount);
   const std::size_t shorter = std::min(aCount, bCount);
+  if (shorter >= (square ? p.thresholds.transformSquare : p.thresholds.transformMultiply)) {
+    transform::MultiplyDigits(loops, product, a, aCount, b, bCount);
+    return;
+  }
   if (LimbsFit<8>(p, longer, shorter, square)) {
     MultiplyInLimbs<8>(p, product, a, aCount, b, bCount, square);
   } else if (LimbsFit<7>(p, longer, shorter, square)) {

@@ -79,6 +79,8 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
     if (argument == "--json") {
       options.json = true;
+    } else if (argument == kAnyDOption) {
+      options.anyD = true;
     } else if (const TValuedOption* option = ValuedOptionOf(argument, valueInside)) {
       if (!TakeValue(options, *option, valueInside, i)) {
         options.action = Action::BadValue;

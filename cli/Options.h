@@ -39,12 +39,16 @@ inline constexpr const TValuedOption* kValuedOptions[] = {&kMaxPeriodOption, &kS
 // or after it ("--norm"), or nullptr.
 const TValuedOption* ValuedOptionOf(std::string_view argument, bool& valueInside);
 
+// "--any-d": D up to 2^63 - 1 instead of the window's 32 bits.
+inline constexpr std::string_view kAnyDOption = "--any-d";
+
 // Views of the program's arguments, which live as long as it runs: reading
 // the command line needs no memory, so that even a pell that finds none
 // knows its TEXTs, and says for each that memory ran out.
 struct Options {
   Action action = Action::Run;
   bool json = false;
+  bool anyD = false;
   Integer maxPeriod = MaxTerms - 1;
   // --solutions K: how many solutions a run lists; 0 without the option.
   Integer solutions = 0;
@@ -80,12 +84,12 @@ template <typename Run>
 bool Options::ForEachText(Run&& run) const {
   bool any = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    // Before "--" only --json and the valued options are options here: the
-    // others ended the parse.
+    // Before "--" only --json, --any-d and the valued options are options
+    // here: the others ended the parse.
     const std::string_view argument = arguments[i];
     if (i == endOfOptions) continue;
     if (i < endOfOptions) {
-      if (argument == "--json") continue;
+      if (argument == "--json" || argument == kAnyDOption) continue;
       bool valueInside = false;
       if (ValuedOptionOf(argument, valueInside) != nullptr) {
         if (!valueInside) ++i;  // and its value

@@ -89,14 +89,11 @@ class TRecord {
     return object;
   }
 
-  // A field holding an array of the values.
-  template <typename Value>
-  void Array(const char* name, const std::vector<Value>& values) {
-    Record& array = value_[name];
-    array = Record::array();
-    auto& elements = array.get_ref<Record::array_t&>();
-    elements.reserve(values.size());
-    for (const Value& value : values) elements.emplace_back(value);
+  // A field holding an array of the count values valueAt(0), valueAt(1) ...
+  template <typename ValueAt>
+  void Array(const char* name, std::size_t count, ValueAt valueAt) {
+    Record::array_t& elements = EmptyArray(name, count);
+    for (std::size_t i = 0; i < count; ++i) elements.emplace_back(valueAt(i));
   }
 
   // The record's line, in place of what out held.
@@ -187,7 +184,8 @@ void Fill(TRecord& record, std::string_view text, TRunResult& result,
   record[json_names::kText] = text;
   if (result.d) record[json_names::kD] = *result.d;
   if (result.period) {
-    record.Array(json_names::kTerms, result.terms);
+    record.Array(json_names::kTerms, static_cast<std::size_t>(*result.period) + 1,
+                 [&result](std::size_t i) { return result.Term(i); });
     record[json_names::kPeriod] = *result.period;
   }
   if (request.normGiven && result.end != TRunEnd::Failed) record[json_names::kNorm] = request.norm;

@@ -16,7 +16,8 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--max-period N] [--solutions K] [--norm N] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--solutions K] [--norm N] [--]\n"
+    "            [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -25,6 +26,8 @@ inline constexpr char kUsage[] =
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
     "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
+    "  --any-d      nimmt D bis 9223372036854775807 (2^63 - 1) statt 32 Bit; über\n"
+    "               32 Bit hinaus nur dezimal, hexadezimal bleibt 32 Bit\n"
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"

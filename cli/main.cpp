@@ -161,6 +161,7 @@ TPairSource SourceOf(const Options& options) {
   TPairSource source;
   source.method = TPairSource::TMethod::ProductTree;
   source.maxPeriod = options.maxPeriod;
+  source.anyD = options.anyD;
   TSolutionRequest& request = source.request;
   request.solutionsGiven = options.solutions != 0;
   request.normGiven = options.norm != 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "pell/ExactExpansion.h"
 #include "pell/UPell.h"
 
 namespace {
@@ -51,17 +52,18 @@ bool Append(TWordMatrix& matrix, std::uint64_t term) {
 }
 
 // The terms in blocks, each as many as its matrix takes in machine words.
-// A term is positive and below 2^63, so every block takes at least one.
+// A term is positive and below 2^63 (below 2^32 in an expansion of √D), so
+// every block takes at least one: the unit matrix times M(t) has entries t
+// and 1.
 template <typename Term>
 std::vector<TWordMatrix> Leaves(std::span<const Term> terms) {
   std::vector<TWordMatrix> leaves;
   TWordMatrix leaf;
   for (const Term term : terms) {
-    const auto word = static_cast<std::uint64_t>(term);
-    if (Append(leaf, word)) continue;
+    if (Append(leaf, static_cast<std::uint64_t>(term))) continue;
     leaves.push_back(leaf);
     leaf = TWordMatrix{};
-    Append(leaf, word);
+    Append(leaf, static_cast<std::uint64_t>(term));
   }
   // The last block; the unit matrix where there are no terms.
   leaves.push_back(leaf);
@@ -165,16 +167,17 @@ bool IsPalindrome(std::span<const Integer> terms) {
 // product of a(1) ... a(r-1), a palindrome, is H·Hᵀ for an odd r and
 // H·M(a(r/2))·Hᵀ for an even one, with H the product of a(1) ... a(h): only
 // H comes from the tree. Its first column (s, s') gives p = a(0)·s + s', q = s.
+// halfTerms holds a(1) ... a(h), and middle is a(r/2) of an even r, else 0.
+template <typename Term>
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): p before q, as everywhere
-void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteger& p,
+void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle, TInteger& p,
                       TInteger& q) {
-  const bool odd = period % 2 == 1;
-  const std::size_t h = odd ? (period - 1) / 2 : period / 2 - 1;
+  const bool odd = middle == 0;
   TMatrix half;
-  if (h == 0) {
+  if (halfTerms.empty()) {
     AssignLeaf(half, TWordMatrix{});
   } else {
-    Product(Leaves(terms.subspan(1, h)), half);
+    Product(Leaves(halfTerms), half);
   }
   TInteger first;   // s
   TInteger second;  // s'
@@ -184,7 +187,6 @@ void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteg
     SumOfProducts(second, half.c, half.a, half.d, half.b);
   } else {
     // H·M(m)·Hᵀ: (a·(m·a + 2b), (m·c + d)·a + c·b).
-    const Int64 middle = terms[period / 2];
     TInteger factor;
     factor.Assign(half.a);
     factor.MultiplyInt64(middle);
@@ -198,7 +200,7 @@ void PeriodConvergent(std::span<const Integer> terms, std::size_t period, TInteg
     SumOfProducts(second, factor, half.a, half.c, half.b);
   }
   p.Assign(first);
-  p.MultiplyInt64(terms[0]);
+  p.MultiplyInt64(root);
   p.Add(second);
   Exchange(q, first);
 }
@@ -213,29 +215,55 @@ void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
   FirstColumn(Leaves(terms), p, q);
 }
 
-TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
-  TPeriodSolution solution;
-  if (d <= 0 || d > INT32_MAX || maxPeriod < 1) return solution;
+void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
+  const std::span<const std::uint32_t> terms(half.half);
+  if (half.period % 2 == 1) {
+    PeriodConvergent(half.root, terms, 0, p, q);
+  } else {
+    PeriodConvergent(half.root, terms.first(terms.size() - 1), terms.back(), p, q);
+  }
+}
+
+// a(0) ... a(r) by the window's expansion, the first column of the period's
+// product in periodP and periodQ; the period r, or -1.
+Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
+  Terms.clear();
+  if (d > INT32_MAX) {
+    const THalfPeriod half = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
+    if (half.period == 0) return -1;
+    ConvergentOfHalfPeriod(half, periodP_, periodQ_);
+    return static_cast<Integer>(half.period);
+  }
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
   // for the longest period accepted.
   std::vector<Int64> p;
   std::vector<Int64> q;
-  Terms.clear();
-  period_ = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
-  if (period_ < 0) return solution;
-  const auto r = static_cast<std::size_t>(period_);
+  const Integer period = ExpandPeriod(d, Terms, p, q, static_cast<std::size_t>(maxPeriod));
+  if (period < 0) return -1;
+  const auto r = static_cast<std::size_t>(period);
   Terms.resize(r + 1);
   const std::span<const Integer> terms(Terms);
   if (IsPalindrome(terms.subspan(1, r - 1))) {
-    PeriodConvergent(terms, r, periodP_, periodQ_);
+    const bool odd = r % 2 == 1;
+    const std::size_t h = odd ? (r - 1) / 2 : r / 2 - 1;
+    PeriodConvergent(terms[0], terms.subspan(1, h), odd ? 0 : terms[r / 2], periodP_, periodQ_);
   } else {
     ConvergentOfTerms(terms.first(r), periodP_, periodQ_);
   }
+  return period;
+}
 
+TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  TPeriodSolution solution;
+  period_ = 0;
+  if (d <= 0 || maxPeriod < 1) return solution;
+  period_ = ExpandAndMultiply(d, maxPeriod);
+  if (period_ < 0) return solution;
   solution.period = period_;
-  if (r % 2 == 0) {
-    solution.x.Assign(periodP_);
-    solution.y.Assign(periodQ_);
+  if (period_ % 2 == 0) {
+    // Moved, not copied: at millions of digits a copy is as large as x.
+    Exchange(solution.x, periodP_);
+    Exchange(solution.y, periodQ_);
     return solution;
   }
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
@@ -251,6 +279,12 @@ TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
   solution.y.Multiply(periodQ_);
   solution.y.Add(solution.y);
   return solution;
+}
+
+bool TPeriodProduct::HasConvergent(std::size_t n) const {
+  const auto period = static_cast<std::size_t>(period_);
+  if (n == period) return period_ % 2 == 1;
+  return n >= 1 && n + 1 <= Terms.size();
 }
 
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {

@@ -53,7 +53,7 @@ std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
                                               const TPeriodProduct& product, TInteger& checkX,
                                               TInteger& checkY) {
   const auto count = static_cast<std::size_t>(period);
-  if (period % 2 == 0 || count + 1 > product.Terms.size()) return std::nullopt;
+  if (period % 2 == 0 || !product.HasConvergent(count)) return std::nullopt;
   TInteger x;
   TInteger y;
   product.Convergent(count, x, y);

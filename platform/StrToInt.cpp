@@ -74,7 +74,45 @@ std::optional<Integer> Parse(std::string_view rest) {
   return static_cast<Integer>(*magnitude);
 }
 
+// A decimal numeral of more than 32 bits: its sign and whether its magnitude
+// fits 2^63 - 1. Nothing for a text that is no decimal numeral.
+struct TWideDecimal {
+  bool negative = false;
+  bool fits = false;
+  std::uint64_t magnitude = 0;
+};
+
+std::optional<TWideDecimal> ParseWideDecimal(std::string_view rest) {
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  TWideDecimal result;
+  if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+    result.negative = rest.front() == '-';
+    rest.remove_prefix(1);
+  }
+  if (rest.empty() || StartsHexNumeral(rest)) return std::nullopt;
+  constexpr std::uint64_t kLargestMagnitude = INT64_MAX;
+  result.fits = true;
+  for (const char c : rest) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    // Every digit is read, so that a letter after many digits still makes
+    // the text no numeral at all.
+    if (result.fits && result.magnitude > (kLargestMagnitude - digit) / 10) result.fits = false;
+    if (result.fits) result.magnitude = result.magnitude * 10 + digit;
+  }
+  return result;
+}
+
 }  // namespace
+
+Int64 StrToInt64(const std::string& text) {
+  if (const auto value = Parse(text)) return *value;
+  const auto wide = ParseWideDecimal(text);
+  if (!wide) throw EConvertError(Format(messages::kInvalidInteger, {text}));
+  if (!wide->fits) throw EConvertError(Format(messages::kOutOfInt64Range, {text}));
+  const auto magnitude = static_cast<Int64>(wide->magnitude);
+  return wide->negative ? -magnitude : magnitude;
+}
 
 Integer StrToInt(const std::string& text) {
   if (const auto value = Parse(text)) return *value;

@@ -6,6 +6,7 @@
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
+#include "platform/Extended.h"
 #include "platform/StrToInt.h"
 
 namespace {
@@ -13,13 +14,15 @@ namespace {
 // A line is flushed as soon as it is longer than this.
 constexpr std::size_t kFractionLineLength = 60;
 
-// "[" and a(0), the terms in lines of about 60 characters, the period length.
-void ListContinuedFraction(TStrings& items, const std::vector<Integer>& terms) {
+// "[" and a(0), the terms a(1) ... a(period) in lines of about 60
+// characters, the period length; termAt(i) gives a(i).
+template <typename TermAt>
+void ListContinuedFraction(TStrings& items, std::size_t period, TermAt termAt) {
   std::string line = "[";
-  line += std::to_string(terms[0]);
+  line += std::to_string(termAt(0));
   line += ", ";
-  for (std::size_t i = 1; i < terms.size(); ++i) {
-    line += std::to_string(terms[i]);
+  for (std::size_t i = 1; i <= period; ++i) {
+    line += std::to_string(termAt(i));
     line += "; ";
     if (line.size() > kFractionLineLength) {
       items.Add(line);
@@ -28,7 +31,29 @@ void ListContinuedFraction(TStrings& items, const std::vector<Integer>& terms) {
   }
   line += ']';
   items.Add(line);
-  items.Add(std::string(texts::kPeriodLength) + std::to_string(terms.size() - 1));
+  items.Add(std::string(texts::kPeriodLength) + std::to_string(period));
+}
+
+// The listing of D within 32 bits: the window's.
+void ListTerms(TStrings& items, TRunResult& result, Integer d) {
+  std::vector<Integer> terms = ContinuedFractionTerms(d);
+  const std::size_t period = terms.size() - 1;
+  ListContinuedFraction(items, period, [&terms](std::size_t i) { return terms[i]; });
+  result.period = static_cast<Integer>(period);
+  result.terms = std::move(terms);
+}
+
+// Every period: the longest, that of 2^63 - 1, has 43,700,392 terms.
+constexpr std::size_t kEveryPeriod = INT32_MAX;
+
+// The listing of D beyond 32 bits: the exact expansion, which a negative D
+// does not reach. Its square root raises EInvalidOp, as the window's does.
+void ListWideTerms(TStrings& items, TRunResult& result, Int64 d) {
+  if (d < 0) ExtSqrt(static_cast<Extended>(d));
+  THalfPeriod half = ExpandHalfPeriod(d, kEveryPeriod);
+  ListContinuedFraction(items, half.period, [&half](std::size_t i) { return half.Term(i); });
+  result.period = static_cast<Integer>(half.period);
+  result.wideTerms = std::move(half);
 }
 
 // For 2 <= D <= 2147483647 that is not a square the solver fails only on a
@@ -64,17 +89,17 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
                        const TPairSource& source) {
   TStrings& items = window.Items();
   items.Clear();
-  const Integer value = StrToInt(window.InputText());
-  const Int64 d = value;
-  result.d = value;
+  const Int64 d = source.anyD ? StrToInt64(window.InputText()) : StrToInt(window.InputText());
+  result.d = d;
   // The field is read again for the header, as typed.
   items.Add(std::string(texts::kDHeader) + window.InputText());
   items.Add("");
   items.Add(texts::kContinuedFraction);
-  std::vector<Integer> terms = ContinuedFractionTerms(value);
-  ListContinuedFraction(items, terms);
-  result.period = static_cast<Integer>(terms.size() - 1);
-  result.terms = std::move(terms);
+  if (d >= INT32_MIN && d <= INT32_MAX) {
+    ListTerms(items, result, static_cast<Integer>(d));
+  } else {
+    ListWideTerms(items, result, d);
+  }
   items.Add("");
   const TSolutionRequest& request = source.request;
   // x² - D·y² = N for a square D >= 1 has finitely many solutions.

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "GmpTestSupport.h"
 #include "IntegerTestSupport.h"
 #include "OperationTable.h"
 
@@ -183,32 +184,6 @@ TEST_F(TIntegerGmpTest, MultiplyAgrees) {
     SCOPED_TRACE(Trace(seed, pair, a, b));
     ExpectOperationsAgree(kMultiplicative, a, b);
   }
-}
-
-// A product of long operands against GMP's, without printing them: a
-// failure names the lengths and the first digit from the top that differs.
-::testing::AssertionResult LongProductAgrees(TInteger& result, const mpz_class& expected) {
-  ::testing::AssertionResult normalized = IsNormalized(result);
-  if (!normalized) return normalized;
-  const std::string actual = result.ToDecimalString();
-  const std::string wanted = expected.get_str();
-  if (actual == wanted) return ::testing::AssertionSuccess();
-  const auto differ = std::mismatch(actual.begin(), actual.end(), wanted.begin(), wanted.end());
-  const auto at = static_cast<std::size_t>(differ.first - actual.begin());
-  return ::testing::AssertionFailure()
-         << actual.size() << " characters, expected " << wanted.size()
-         << "; they differ from character " << at << ": " << actual.substr(at, 24) << "... for "
-         << wanted.substr(at, 24) << "...";
-}
-
-// count digits, the first nonzero: random ones, or all nines, whose products
-// carry across every column.
-std::string LongOperand(std::size_t count, bool nines, std::mt19937_64& engine) {
-  std::string text(count, '9');
-  if (nines) return text;
-  for (char& digit : text) digit = static_cast<char>('0' + engine() % 10);
-  text.front() = static_cast<char>('1' + engine() % 9);
-  return text;
 }
 
 TEST_F(TIntegerGmpTest, Int64OperationsAgree) {

@@ -27,7 +27,8 @@ using pell_process::Source;
 using pell_process::Text;
 
 constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--max-period N] [--solutions K] [--norm N] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--solutions K] [--norm N] [--]\n"
+    "            [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -36,6 +37,8 @@ constexpr char kUsage[] =
     "\n"
     "  -            liest die TEXTe von der Standardeingabe, einen je Zeile\n"
     "  --json       ein JSON-Objekt je Berechnung, eines je Zeile\n"
+    "  --any-d      nimmt D bis 9223372036854775807 (2^63 - 1) statt 32 Bit; über\n"
+    "               32 Bit hinaus nur dezimal, hexadezimal bleibt 32 Bit\n"
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
@@ -247,6 +250,55 @@ std::vector<ProgramCase> ProgramCases() {
        .call = {.arguments = {"--", "--max-period=5"}},
        .exitCode = 1,
        .err = "'--max-period=5' ist kein gültiger Integerwert.\n"},
+      // --any-d: D up to 2^63 - 1. Without it a D beyond 32 bits is the
+      // window's error; with it the window's texts keep their values, and
+      // a decimal beyond 63 bits is an error naming the range, after which
+      // the batch goes on. 3037000499² + 1 is the largest D = a² + 1, with
+      // x = 2a² + 1, y = 2a and the solution a, 1 of -1.
+      {.name = "BeyondThirtyTwoBitsWithoutAnyD",
+       .call = {.arguments = {"2147483648"}},
+       .exitCode = 1,
+       .err = "'2147483648' ist kein gültiger Integerwert.\n"},
+      {.name = "AnyDAtTheTop",
+       .call = {.arguments = {"--any-d", "9223372030926249002"}},
+       .out = "D = 9223372030926249002\n\nKettenbruch Wurzel(D) = \n[3037000499, 6074000998; ]\n"
+              "Periodenlänge = 1\n\nKleinste Lösung der Pellschen Gleichung\n x = \n"
+              "  1844674406 1852498003   \n y = \n  6074000998    \n"},
+      {.name = "AnyDAtTheTopJson",
+       .call = {.arguments = {"--json", "--any-d", "9223372030926249002"}},
+       .out = "{\"text\":\"9223372030926249002\",\"D\":9223372030926249002,\"terms\":[3037000499,"
+              "6074000998],\"period\":1,\"x\":\"18446744061852498003\",\"y\":\"6074000998\","
+              "\"minus_one\":{\"x\":\"3037000499\",\"y\":\"1\"}}\n"},
+      {.name = "AnyDKeepsTheWindowsTexts",
+       .call = {.arguments = {"--any-d", "$3D"}},
+       .listingOf = "$3D"},
+      {.name = "AnyDKeepsTheWindowsHexadecimalPattern",
+       .call = {.arguments = {"--any-d", "$FFFFFFFF"}},
+       .exitCode = 1,
+       .out = "D = $FFFFFFFF\n\nKettenbruch Wurzel(D) = \n",
+       .err = "Ungültige Gleitkommaoperation.\n"},
+      {.name = "AnyDBeyondSixtyThreeBitsInABatch",
+       .call = {.arguments = {"--any-d", "9223372036854775808", "61"}},
+       .exitCode = 1,
+       .out = kRun61,
+       .err = "'9223372036854775808' liegt außerhalb des Bereichs von -9223372036854775807 bis "
+              "9223372036854775807.\n"},
+      {.name = "AnyDAfterEndOfOptionsIsAText",
+       .call = {.arguments = {"--", "--any-d", "61"}},
+       .exitCode = 1,
+       .out = kRun61,
+       .err = "'--any-d' ist kein gültiger Integerwert.\n"},
+      {.name = "AnyDWithMaxPeriodBelowThePeriod",
+       .call = {.arguments = {"--max-period", "1", "--any-d", "9223372030926249000"}},
+       .out = "D = 9223372030926249000\n\nKettenbruch Wurzel(D) = \n[3037000498, 1; 6074000996; ]\n"
+              "Periodenlänge = 2\n\nkeine Lösung\n",
+       .err = "pell: D = 9223372030926249000: Die Periode hat 2 Glieder, mehr als die 1, die der "
+              "Löser verarbeitet; die Lösung wurde nicht berechnet.\n"},
+      {.name = "AnyDWithMaxPeriodAtThePeriod",
+       .call = {.arguments = {"--any-d", "--max-period=2", "9223372030926249000"}},
+       .out = "D = 9223372030926249000\n\nKettenbruch Wurzel(D) = \n[3037000498, 1; 6074000996; ]\n"
+              "Periodenlänge = 2\n\nKleinste Lösung der Pellschen Gleichung\n x = \n"
+              "  3037000499    \n y = \n  1    \n"},
       {.name = "MaxPeriodZero",
        .call = {.arguments = {"--max-period", "0", "61"}},
        .exitCode = 2,
@@ -395,6 +447,16 @@ std::vector<ProgramCase> ProgramCases() {
        .call = {.arguments = {"--json", "--norm", "3", "7"}},
        .out = "{\"text\":\"7\",\"D\":7,\"terms\":[2,1,1,1,4],\"period\":4,\"norm\":3,"
               "\"reason\":\"no_class\"}\n"},
+      // With --any-d beyond 32 bits: D = a² + 30030, 30030 | 2a, whose
+      // class of (a, 1) holds a·x1 + D·y1 next, x1 = 2a²/30030 + 1 and
+      // y1 = 2a/30030.
+      {.name = "SolutionsOfEachClassBeyond32Bits",
+       .call = {.arguments = {"--any-d", "--json", "--solutions", "2", "--norm", "-30030",
+                              "9018009000000030030"}},
+       .out = "{\"text\":\"9018009000000030030\",\"D\":9018009000000030030,\"terms\":[3003000000,"
+              "200000,6006000000],\"period\":2,\"norm\":-30030,\"solutions\":[{\"class\":1,\"x\":"
+              "\"3003000000\",\"y\":\"1\"},{\"class\":1,\"x\":\"3607203600000009009000000\",\"y\":"
+              "\"1201200000000001\"}]}\n"},
       {.name = "NoNoteForSquare", .call = {.arguments = {"4"}}, .out = kRun4},
       {.name = "NoNoteForSolved", .call = {.arguments = {"61"}}, .out = kRun61},
 

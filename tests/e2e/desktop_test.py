@@ -34,6 +34,10 @@ CALL_TIMEOUT_MILLISECONDS = 15000
 # before the first.
 IDLE_GROWTH_KIB = 64 * 1024
 
+# Inputs whose error message is far too long for any box: it is cut in the
+# middle there, with OK on the screen.
+LONG_TEXTS = (("3000 digits", "1" * 3000), ("20000 characters", ("Lösung " * 3000)[:20000]))
+
 failures = []
 
 

@@ -9,6 +9,12 @@ Modes:
                                  too short for the window: its title bar
   fractional PROGRAM SCALE SHOT  at scale factor 1.25 or 1.5, or "dpi144"
                                  (Xft.dpi): the list's four edges
+  restore PROGRAM PELL           under openbox: the list after minimise and
+                                 restore
+  long-box PROGRAM SCALE         under openbox at scale factor 1 or 2 on an
+                                 800-pixel screen: the error box of a long
+                                 text, OK on the screen and clicked through X,
+                                 its whole message copied with Ctrl+C
   command-line PROGRAM PELL      --help, --version, a wrong call, no display
 
 The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
@@ -22,8 +28,8 @@ import tempfile
 
 from PIL import Image
 
-from desktop_test import (Atspi, centre, check, open_context_menu, pell_run, poll, run_window,
-                          verdict, wait_for)
+from desktop_test import (LONG_TEXTS, Atspi, centre, check, open_context_menu, pell_run, poll,
+                          run_solved, run_window, verdict, wait_for)
 
 TITLE = "Pellsche Gleichung"
 # The dark scheme's colours: window and button, view, text.
@@ -118,6 +124,45 @@ def copy_to_clipboard(text):
         xclip.wait(timeout=10)
 
 
+def line_image(line):
+    """The pixels of a list line on the screen."""
+    extents = Atspi.Component.get_extents(line, Atspi.CoordType.SCREEN)
+    with tempfile.NamedTemporaryFile(suffix=".png") as png:
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
+            extents.width, extents.height, extents.x, extents.y), "+repage", png.name], check=True)
+        image = Image.open(png.name).convert("RGB")
+        image.load()
+    return image
+
+
+def check_restore_selects_nothing(window):
+    """A click below the list's lines gives it the focus and selects no line;
+    after the window is minimised and restored, the list's current line is
+    drawn as before, not as if it were selected."""
+    extents = Atspi.Component.get_extents(window.list, Atspi.CoordType.SCREEN)
+    xdotool("mousemove", str(extents.x + extents.width // 2),
+            str(extents.y + extents.height - 20), "click", "1")
+    wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
+             "the list to take the focus")
+    first = window.list.get_child_at_index(0)
+    before = line_image(first)
+    client = xdotool("search", "--classname", "pellsche-gleichung").split()[0]
+    xdotool("windowminimize", "--sync", client)
+    wait_for(lambda: not window.frame.get_state_set().contains(Atspi.StateType.ACTIVE),
+             "the window to lose the focus")
+    xdotool("windowactivate", "--sync", client)
+    wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
+             "the list to have the focus again")
+    # Until the window is drawn again the screen shows black there.
+    after = poll(lambda: line_image(first), lambda image: image.tobytes() == before.tobytes())
+    selected = [line.get_name() for line in
+                (window.list.get_child_at_index(row) for row in range(window.list.get_child_count()))
+                if line is not None and line.get_state_set().contains(Atspi.StateType.SELECTED)]
+    check(selected == [] and after.tobytes() == before.tobytes(),
+          "after minimise and restore no line looks selected: the first line is drawn as before "
+          "(selected %r)" % selected)
+
+
 def check_dark_colours(window, screenshot):
     window.screenshot(screenshot)
     background = pixels(screenshot, 4, 4, 1, 1)[0]
@@ -154,10 +199,11 @@ def check_shift_f10(window):
           "Shift+F10 opens the field's menu (read %r)" % entries)
 
 
-def check_copy_error_box(window):
-    """Ctrl+C in the error box puts its message on the clipboard."""
-    message = "'abc' ist kein gültiger Integerwert."
-    window.set_text("abc")
+def check_copy_error_box(window, text="abc"):
+    """Ctrl+C in the error box puts its whole message on the clipboard; the
+    box stays open."""
+    message = "'%s' ist kein gültiger Integerwert." % text
+    window.set_text(text)
     window.press()
     box = wait_for(window.alert, "the error box")
     wait_for(lambda: box.get_state_set().contains(Atspi.StateType.ACTIVE), "the box to be active")
@@ -172,8 +218,8 @@ def check_copy_error_box(window):
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
     copied = poll(clipboard, lambda text: text == message)
-    check(copied == message, "Ctrl+C in the error box copies its message (read %r)" % copied)
-    window.read_and_close_box()
+    check(copied == message, "Ctrl+C in the error box copies its message (read %r)"
+          % (copied if copied is None or len(copied) < 80 else copied[:80] + "…"))
 
 
 def dark(program, pell, screenshot):
@@ -192,8 +238,54 @@ def dark(program, pell, screenshot):
                 check_shift_f10(window)
                 check_dark_colours(window, screenshot)
                 check_copy_error_box(window)
+                window.read_and_close_box()
 
             return run_window(program, drive, scheme)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def restore(program, pell):
+    manager = start_openbox()
+    try:
+        def drive(window, _pid):
+            run_solved(window, pell, "61", 11)
+            check_restore_selects_nothing(window)
+
+        return run_window(program, drive)
+    finally:
+        manager.terminate()
+        manager.wait()
+
+
+def long_box(program, scale):
+    """The error box of texts far too long for it, on a 1280 x 800 screen."""
+    factor = float(scale)
+    manager = start_openbox()
+    try:
+        def drive(window, _pid):
+            for name, text in LONG_TEXTS:
+                check_copy_error_box(window, text)
+                _, _, labels, extents, ok = wait_for(window.read_box, "the error box")
+                check(labels == ["'%s' ist kein gültiger Integerwert." % text],
+                      "%s: a screen reader reads the whole message" % name)
+                # Qt gives the bus its coordinates unscaled.
+                box_area = [round(value * factor) for value in
+                            (extents.x, extents.y, extents.width, extents.height)]
+                check(box_area[0] >= 0 and box_area[1] >= 0 and box_area[0] + box_area[2] <= 1280
+                      and box_area[1] + box_area[3] <= 800,
+                      "%s at scale %s: the box is on the screen (%r)" % (name, scale, box_area))
+                x, y = (round(value * factor) for value in centre(ok))
+                xdotool("mousemove", str(x), str(y), "click", "1")
+                closed = poll(lambda: window.alert() is None, bool)
+                check(closed, "%s at scale %s: a click on OK at (%d, %d) closes the box"
+                      % (name, scale, x, y))
+                if not closed:
+                    Atspi.Action.do_action(ok, 0)
+                    wait_for(lambda: window.alert() is None, "the box to close")
+
+        return run_window(program, drive, {"QT_SCALE_FACTOR": scale})
     finally:
         manager.terminate()
         manager.wait()
@@ -474,6 +566,10 @@ def main():
         return scaled(*arguments)
     if mode == "fractional":
         return fractional(*arguments)
+    if mode == "restore":
+        return restore(*arguments)
+    if mode == "long-box":
+        return long_box(*arguments)
     return command_line(*arguments)
 
 

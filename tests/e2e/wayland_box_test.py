@@ -15,9 +15,10 @@ middle of the window's frame; clicks the window's close button and its
 dimmed list, through the X server and the compositor, and then closes the
 box with Escape, and once more with Return, typed with xdotool. The window
 stays open and usable throughout. A long message wraps inside the box; one
-too long for the window opens in a box of its own.
+far too long for it is cut in the middle, and a click on OK closes the box.
+With SCALE, at that scale factor, only the long messages.
 
-Usage: wayland_box_test.py weston|mutter PROGRAM PELL SCREENSHOT
+Usage: wayland_box_test.py weston|mutter PROGRAM PELL SCREENSHOT [SCALE]
 Exit status 77 (skipped) when the compositor does not start here.
 """
 
@@ -26,8 +27,8 @@ import sys
 
 from gi.repository import Atspi
 
-from desktop_test import (check, check_box_announced, find, poll, run_solved, run_window, verdict,
-                          wait_for)
+from desktop_test import (LONG_TEXTS, check, check_box_announced, find, poll, run_solved,
+                          run_window, verdict, wait_for)
 from wayland_test import in_compositor, running, xdotool
 
 MESSAGE = "'abc' ist kein gültiger Integerwert."
@@ -124,38 +125,63 @@ def check_keys_after_click(window, pid, frame, key):
     check(running(pid), "the program still runs after the box (%s)" % key)
 
 
-def check_long_messages(window):
-    """A long message wraps in the box inside the window; one too long for
-    the window opens in a box of its own. Both say all of it."""
-    for repeats, inside in ((20, True), (250, False)):
-        text = "1234567890" * repeats
+def check_long_messages(window, screen, frame, scale):
+    """A long message wraps in the box inside the window; one far too long
+    for it is cut in the middle there, its OK on the screen and closing the
+    box when clicked. A screen reader reads all of each."""
+    text = "1234567890" * 20
+    box, _, labels, _, ok = open_box(window, text)
+    check(box.get_parent() is not None and box.get_parent().get_role() == Atspi.Role.FRAME
+          and labels == ["'%s' ist kein gültiger Integerwert." % text],
+          "%d digits: the whole message in a box inside the window" % len(text))
+    Atspi.Action.do_action(ok, 0)
+    wait_for(lambda: window.alert() is None, "the box to close")
+    for name, text in LONG_TEXTS:
         box, _, labels, _, ok = open_box(window, text)
-        parent = box.get_parent()
-        where = "inside the window" if inside else "in a window of its own"
-        check(parent is not None and (parent.get_role() == Atspi.Role.FRAME) == inside
+        check(box.get_parent() is not None and box.get_parent().get_role() == Atspi.Role.FRAME
               and labels == ["'%s' ist kein gültiger Integerwert." % text],
-              "%d digits: the whole message in a box %s" % (len(text), where))
-        Atspi.Action.do_action(ok, 0)
-        wait_for(lambda: window.alert() is None, "the box to close")
+              "%s: a box inside the window, a screen reader reads the whole message" % name)
+        # The bus gives OK's place in the window, unscaled.
+        place = Atspi.Component.get_extents(ok, Atspi.CoordType.WINDOW)
+        left, top, right, bottom = (frame[0] + round(place.x * scale),
+                                    frame[1] + round(place.y * scale),
+                                    frame[0] + round((place.x + place.width) * scale),
+                                    frame[1] + round((place.y + place.height) * scale))
+        check(left >= 0 and top >= 0 and right <= screen.width and bottom <= screen.height,
+              "%s at scale %g: OK is on the screen (%d, %d, %d, %d)"
+              % (name, scale, left, top, right, bottom))
+        xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2), "click", "1")
+        closed = poll(lambda: window.alert() is None, bool)
+        check(closed, "%s at scale %g: a click on OK closes the box" % (name, scale))
+        if not closed:
+            Atspi.Action.do_action(ok, 0)
+            wait_for(lambda: window.alert() is None, "the box to close")
 
 
 def main():
     name, program, pell, screenshot = sys.argv[1:5]
+    # At another scale only the long messages: the other checks measure the
+    # window at scale 1.
+    scale = float(sys.argv[5]) if len(sys.argv) > 5 else 1
 
     def run(socket, screen):
         base = screen.stable_shot("the compositor's empty screen")
-        environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket}
+        environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket,
+                       "QT_SCALE_FACTOR": str(scale)}
 
         def drive(window, pid):
             frame, _ = screen.changed_area(base, "the window on the screen")
             print("     the window's frame: %r" % (frame,))
+            if scale != 1:
+                check_long_messages(window, screen, frame, scale)
+                return
             window.set_text("abc")
             check_box_announced(window, MESSAGE, window_event=False)
             check_box_centred(window, screen, frame, screenshot)
             check_keys_after_click(window, pid, frame, "Escape")
             open_box(window)
             check_keys_after_click(window, pid, frame, "Return")
-            check_long_messages(window)
+            check_long_messages(window, screen, frame, scale)
             # The window is usable again, its controls no longer blocked.
             run_solved(window, pell, "61", 11)
 

@@ -28,14 +28,19 @@ class Mpz {
   mpz_t value_;
 };
 
-bool IsPellSolution(mpz_ptr x, mpz_ptr y, Int64 d) {
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before the norm
+long NormOf(mpz_ptr x, mpz_ptr y, Int64 d) {
   Mpz lhs;
   Mpz dy2;
   mpz_mul(lhs.get(), x, x);
   mpz_mul(dy2.get(), y, y);
   mpz_mul_si(dy2.get(), dy2.get(), static_cast<long>(d));
   mpz_sub(lhs.get(), lhs.get(), dy2.get());
-  return mpz_cmp_ui(lhs.get(), 1) == 0;
+  return mpz_fits_slong_p(lhs.get()) != 0 ? mpz_get_si(lhs.get()) : 0;
+}
+
+bool IsPellSolution(mpz_ptr x, mpz_ptr y, Int64 d) {
+  return NormOf(x, y, d) == 1;
 }
 
 constexpr std::size_t kDigitsPerGroup = 10;
@@ -72,6 +77,53 @@ OracleSolution OracleFundamentalSolution(Int64 d) {
     mpz_swap(previousDenominator.get(), denominator.get());
   }
   return {numerator.Decimal(), denominator.Decimal()};
+}
+
+OracleExpansion OracleExpansionOf(Int64 d) {
+  // Every quantity in GMP integers: a(0) = ⌊√D⌋ by mpz_sqrt, then the
+  // complete quotients (P + √D) / Q with Q(i) = (D - P(i)²) / Q(i-1).
+  Mpz dValue;
+  mpz_set_si(dValue.get(), static_cast<long>(d));
+  Mpz a0;
+  mpz_sqrt(a0.get(), dValue.get());
+  Mpz twiceA0;
+  mpz_mul_ui(twiceA0.get(), a0.get(), 2);
+  Mpz p;
+  Mpz q;
+  Mpz a;
+  Mpz work;
+  mpz_set_ui(q.get(), 1);
+  mpz_set(a.get(), a0.get());
+  Mpz numerator;
+  Mpz denominator;
+  Mpz previousNumerator;
+  Mpz previousDenominator;
+  mpz_set(numerator.get(), a0.get());
+  mpz_set_ui(denominator.get(), 1);
+  mpz_set_ui(previousNumerator.get(), 1);
+  OracleExpansion result;
+  // Up to two periods: an odd one reaches the solution of +1 only in its second.
+  for (Int64 i = 1; result.plusOne.x.empty(); ++i) {
+    mpz_mul(work.get(), a.get(), q.get());
+    mpz_sub(p.get(), work.get(), p.get());
+    mpz_mul(work.get(), p.get(), p.get());
+    mpz_sub(work.get(), dValue.get(), work.get());
+    mpz_divexact(q.get(), work.get(), q.get());
+    mpz_add(work.get(), a0.get(), p.get());
+    mpz_fdiv_q(a.get(), work.get(), q.get());
+    if (result.period == 0 && mpz_cmp(a.get(), twiceA0.get()) == 0) result.period = i;
+    // Before a(i) joins them, the convergents are p(i-1) and q(i-1).
+    const long norm = NormOf(numerator.get(), denominator.get(), d);
+    if (norm == -1 && result.minusOne.x.empty()) {
+      result.minusOne = {numerator.Decimal(), denominator.Decimal()};
+    }
+    if (norm == 1) result.plusOne = {numerator.Decimal(), denominator.Decimal()};
+    mpz_addmul(previousNumerator.get(), numerator.get(), a.get());
+    mpz_swap(previousNumerator.get(), numerator.get());
+    mpz_addmul(previousDenominator.get(), denominator.get(), a.get());
+    mpz_swap(previousDenominator.get(), denominator.get());
+  }
+  return result;
 }
 
 bool SatisfiesPell(const std::string& x, const std::string& y, Int64 d) {

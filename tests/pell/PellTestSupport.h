@@ -19,6 +19,17 @@ struct OracleSolution {
 };
 OracleSolution OracleFundamentalSolution(Int64 d);
 
+// The same for D up to 10^13 with the expansion in GMP integers: the period
+// length r of √D, from the first a(i) = 2·a(0); the smallest solution of
+// x² - D·y² = 1; and that of x² - D·y² = -1, empty texts where the period is
+// even and there is none.
+struct OracleExpansion {
+  Int64 period = 0;
+  OracleSolution plusOne;
+  OracleSolution minusOne;
+};
+OracleExpansion OracleExpansionOf(Int64 d);
+
 // x² - D·y² = 1 for x and y given as decimal text, checked with GMP.
 bool SatisfiesPell(const std::string& x, const std::string& y, Int64 d);
 

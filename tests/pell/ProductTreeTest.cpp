@@ -46,6 +46,8 @@ bool IsSquare(Int64 d) {
     return ::testing::AssertionFailure()
            << "D=" << d << ": x=" << x << " y=" << y << ", TPell x=" << pellX << " y=" << pellY;
   }
+  // An even period's convergent is the solution, handed on.
+  if (period % 2 == 0) return ::testing::AssertionSuccess();
   TInteger p;
   TInteger q;
   const auto r = static_cast<std::size_t>(period);

@@ -88,4 +88,54 @@ TEST(StrToIntTest, NamesRejectedTextInMessage) {
   }
 }
 
+// The window's values stay; decimal numerals beyond 32 bits go on to 63.
+TEST(StrToInt64Test, ConvertsTheWindowsTextsAndLongerDecimals) {
+  const struct {
+    std::string text;
+    Int64 value;
+  } table[] = {{"61", 61},
+               {"$FFFFFFFF", -1},
+               {" -$80000000", -2147483648},
+               {"2147483647", 2147483647},
+               {"2147483648", 2147483648},
+               {"  +2147483648", 2147483648},
+               {"-2147483649", -2147483649},
+               {"000000000000000000000009223372036854775807", INT64_MAX},
+               {"9223372036854775807", INT64_MAX},
+               {"-9223372036854775807", -INT64_MAX}};
+  for (const auto& row : table) {
+    SCOPED_TRACE("text '" + row.text + "'");
+    EXPECT_EQ(StrToInt64(row.text), row.value);
+  }
+}
+
+TEST(StrToInt64Test, NamesTheRangeForADecimalBeyond63Bits) {
+  for (const std::string text :
+       {"9223372036854775808", "-9223372036854775808", " +99999999999999999999999"}) {
+    SCOPED_TRACE("text '" + text + "'");
+    try {
+      StrToInt64(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.Message(), "'" + text +
+                                     "' liegt außerhalb des Bereichs von -9223372036854775807 bis "
+                                     "9223372036854775807");
+    }
+  }
+}
+
+// Hexadecimal stays 32-bit, and what is no numeral is refused as the window does.
+TEST(StrToInt64Test, RefusesOtherTextsAsTheWindowDoes) {
+  for (const std::string text : {"$100000000", "0x123456789", "", "-", "99999999999999999999x",
+                                 "9223372036854775808 ", "1e20", " - 5"}) {
+    SCOPED_TRACE("text '" + text + "'");
+    try {
+      StrToInt64(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EConvertError& error) {
+      EXPECT_EQ(error.Message(), "'" + text + "' ist kein gültiger Integerwert");
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "Listings.h"
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
+#include "app/TInWindowBox.h"
 #include "app/TTitleBar.h"
 #include "app/WaylandShell.h"
 #include "run/CalculationRun.h"
@@ -408,10 +410,13 @@ class TForm1Test : public QObject {
   void ShiftF10OpensTheContextMenu();
   void TabIntoTheListShowsTheFocus_data();
   void TabIntoTheListShowsTheFocus();
+  void CurrentLineLooksSelectedOnlyWhenItIs();
   void ScreenReaderAnnouncesAWindow();
   void ErrorBoxInWindowBlocksTheFormUntilClosed_data();
   void ErrorBoxInWindowBlocksTheFormUntilClosed();
-  void ErrorBoxTooTallForTheWindowOpensOnItsOwn();
+  void DialogTooTallForTheWindowOpensOnItsOwn();
+  void LongMessageIsCutInTheMiddle_data();
+  void LongMessageIsCutInTheMiddle();
   void ErrorBoxTakesTheFocusInOneStep_data();
   void ErrorBoxTakesTheFocusInOneStep();
   void TitleBarWindowSizing_data();
@@ -1080,6 +1085,38 @@ void TForm1Test::TabIntoTheListShowsTheFocus() {
   QVERIFY2(focused != unfocused, "the list looks the same with and without the focus");
 }
 
+// The current line that Tab leads to is framed, not tinted: a tinted line
+// looks selected. A selected line is highlighted.
+void TForm1Test::CurrentLineLooksSelectedOnlyWhenItIs() {
+  TypeText(form_->Edit1, "61");
+  QVERIFY(!ClickButton1());
+  QListWidget* list = form_->ListBox1;
+  form_->activateWindow();
+  if (!QTest::qWaitForWindowActive(form_.get(), 1000)) QSKIP("the window is not active");
+  form_->Edit1->setFocus();
+  QTRY_VERIFY(form_->Edit1->hasFocus());
+  QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+  QTRY_VERIFY(list->hasFocus());
+  QVERIFY(list->currentItem() != nullptr);
+  QVERIFY(list->selectedItems().isEmpty());
+  // Right of the line's text, inside its frame.
+  const auto lineBackground = [list] {
+    const QRect line = list->visualItemRect(list->currentItem());
+    return list->viewport()->grab(line).toImage().pixelColor(line.width() - 20, line.height() / 2);
+  };
+  QCOMPARE(lineBackground(), list->palette().color(QPalette::Base));
+  // The frame: the line's top row is not the background throughout.
+  const QRect line = list->visualItemRect(list->currentItem());
+  const QImage drawn = list->viewport()->grab(line).toImage();
+  int framed = 0;
+  for (int x = 0; x < drawn.width(); ++x) {
+    if (drawn.pixelColor(x, 0) != list->palette().color(QPalette::Base)) ++framed;
+  }
+  QVERIFY2(framed > drawn.width() / 4, qPrintable(QString::number(framed)));
+  list->currentItem()->setSelected(true);
+  QCOMPARE(lineBackground(), list->palette().color(QPalette::Highlight));
+}
+
 void TForm1Test::ScreenReaderAnnouncesAWindow() {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
   QVERIFY(window);
@@ -1135,37 +1172,94 @@ void TForm1Test::ErrorBoxInWindowBlocksTheFormUntilClosed() {
   QVERIFY(form_->close());
 }
 
-void TForm1Test::ErrorBoxTooTallForTheWindowOpensOnItsOwn() {
-  // Some fifty lines of message: more than the window's height.
-  const QString text = QString("1234567890").repeated(250);
-  form_->SetErrorBoxInWindow(true);
+void TForm1Test::DialogTooTallForTheWindowOpensOnItsOwn() {
+  // A dialog taller than the part of the window it may cover.
+  QDialog dialog(form_.get());
+  dialog.setFixedSize(200, 300);
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  QVERIFY(!TInWindowBox::Exec(dialog, *form_, QRect(0, 0, 502, 250)));
+  QVERIFY(!dialog.isVisible());
+  QVERIFY(dialog.isWindow());
+  QCOMPARE(dialog.parentWidget(), form_.get());
+  QCOMPARE(dialog.windowFlags(), flags);
+  // The window is not blocked.
+  QVERIFY(form_->Edit1->isEnabled() && form_->Button1->isEnabled() && form_->ListBox1->isEnabled());
+}
+
+// However long the message, the box fits its screen with OK in it: the
+// message is cut in the middle, its beginning and its end (what was wrong)
+// drawn; a screen reader and Ctrl+C have all of it.
+void TForm1Test::LongMessageIsCutInTheMiddle_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("inWindow");
+  const QString digits = QString("1").repeated(3000);
+  QString words = QString("Lösung ").repeated(3000);
+  words.truncate(20000);
+  QTest::newRow("3000 digits, box of its own") << digits << false;
+  QTest::newRow("3000 digits, box in the window") << digits << true;
+  QTest::newRow("20000 characters, box of its own") << words << false;
+  QTest::newRow("20000 characters, box in the window") << words << true;
+}
+
+void TForm1Test::LongMessageIsCutInTheMiddle() {
+  QFETCH(QString, text);
+  QFETCH(bool, inWindow);
+  const QString message = "'" + text + "' ist kein gültiger Integerwert.";
+  form_->SetErrorBoxInWindow(inWindow);
   form_->Edit1->setText(text);
-  // Whether the box was a window, a modal one, and its text; it is closed
-  // wherever it opened.
-  std::optional<std::pair<bool, QString>> box;
+  struct TReading {
+    bool inWindow;
+    bool fits;
+    QString drawn;
+    bool drawnInFull;
+    QString screenReader;
+    QString copied;
+  };
+  std::optional<TReading> reading;
   QTimer watcher;
   watcher.setInterval(20);
   connect(&watcher, &QTimer::timeout, [&] {
-    auto* shown = form_->findChild<QMessageBox*>();
-    if (shown == nullptr || !shown->isVisible() || box) return;
-    box.emplace(shown->isWindow() && QApplication::activeModalWidget() == shown,
-                ScreenReaderText(MessageLabel(shown)));
-    shown->reject();
+    auto* box = form_->findChild<QMessageBox*>();
+    if (box == nullptr || !box->isVisible()) return;
+    if (!reading) {
+      QLabel* label = MessageLabel(box);
+      const QAbstractButton* ok = box->button(QMessageBox::Ok);
+      const QRect screen = box->screen()->availableGeometry();
+      // The box and its OK on the screen, a box in the window within it.
+      const bool fits =
+          ok != nullptr && box->rect().contains(ok->geometry()) &&
+          (box->isWindow()
+               ? screen.contains(box->frameGeometry())
+               : form_->rect().contains(box->geometry()) &&
+                     screen.contains(form_->mapToGlobal(box->geometry().bottomRight())));
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      reading = TReading{!box->isWindow(),
+                         fits,
+                         label ? DrawnText(label) : QString(),
+                         label != nullptr && DrawnInFull(box, label),
+                         label ? ScreenReaderText(label) : QString(),
+                         QGuiApplication::clipboard()->text()};
+    }
+    box->reject();
   });
   watcher.start();
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   watcher.stop();
-  QVERIFY(box);
-  QVERIFY(box->first);
-  QCOMPARE(box->second, "'" + text + "' ist kein gültiger Integerwert.");
-  // The window is usable afterwards.
-  TypeText(form_->Edit1, "61");
-  QVERIFY(!ClickButton1());
-  QCOMPARE(form_->ListBox1->count(), 11);
+  QVERIFY(reading);
+  QCOMPARE(reading->inWindow, inWindow);
+  QVERIFY(reading->fits);
+  QVERIFY(reading->drawnInFull);
+  // Cut once, in the middle: as much of the beginning as of the end.
+  const qsizetype cut = reading->drawn.indexOf(QChar(0x2026));
+  QVERIFY2(cut > 40 && reading->drawn.count(QChar(0x2026)) == 1, qPrintable(reading->drawn));
+  const qsizetype kept = reading->drawn.size() - 1 - cut;
+  QCOMPARE(cut, kept);
+  QCOMPARE(reading->drawn, message.first(kept) + QChar(0x2026) + message.last(kept));
+  QCOMPARE(reading->screenReader, message);
+  QCOMPARE(reading->copied, message);
 }
 
-// A screen reader follows the focus: it goes from the field straight to OK,
-// past the blocked controls, and OK alone reports it; the icon says what the
 // box reports.
 void TForm1Test::ErrorBoxTakesTheFocusInOneStep_data() {
   QTest::addColumn<bool>("inWindow");

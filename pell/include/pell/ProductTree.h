@@ -25,6 +25,11 @@ void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q)
 // The same for terms of 64 bits, each positive and below 2^63.
 void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q);
 
+struct THalfPeriod;
+
+// p(r-1) and q(r-1) of the period that the half describes, r >= 1.
+void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q);
+
 // What the product of one period found for D.
 struct TPeriodSolution {
   // The period length r (1 ... the longest period asked for), or -1.
@@ -35,25 +40,34 @@ struct TPeriodSolution {
 };
 
 // The twin of TPell for a caller that needs only the solution: the same
-// expansion (ExpandPeriod), then the product of the matrices of one period.
-// It keeps no convergents and writes into none of the unit's variables.
+// expansion (ExpandPeriod) up to 2147483647, the exact one to the middle of
+// the period beyond (ExpandHalfPeriod), then the product of the matrices of
+// one period. It keeps no convergents and writes into none of the unit's
+// variables.
 class TPeriodProduct {
  public:
   // The period length r (1 ... maxPeriod) with x and y, or period -1: for
-  // D <= 0, D above 2147483647, or a period longer than maxPeriod. A perfect
-  // square raises EZeroDivide.
+  // D <= 0 or a period longer than maxPeriod. A perfect square raises
+  // EZeroDivide up to 2147483647 and must not be given beyond.
   TPeriodSolution Solve(Int64 d, Integer maxPeriod);
 
-  // p(n-1) and q(n-1) of the last run's terms, 1 <= n <= its period.
+  // Whether Convergent gives p(n-1) and q(n-1): n = r of an odd period r,
+  // and up to 2147483647 every n from 1 to r.
+  bool HasConvergent(std::size_t n) const;
+  // p(n-1) and q(n-1) of the last run's terms, where HasConvergent(n).
   void Convergent(std::size_t n, TInteger& p, TInteger& q) const;
 
-  // The last run's partial quotients: a(0) ... a(r) when it found its
-  // period r, otherwise those that the expansion got to before it stopped.
+  // The last run's partial quotients up to 2147483647: a(0) ... a(r) when it
+  // found its period r, otherwise those that the expansion got to before it
+  // stopped. Empty beyond, where only half a period is expanded.
   std::vector<Integer> Terms;
 
  private:
+  Integer ExpandAndMultiply(Int64 d, Integer maxPeriod);
+
   Integer period_ = 0;
-  // p(r-1), q(r-1): for an odd r the solution of x² - D·y² = -1.
+  // p(r-1), q(r-1): for an odd r the solution of x² - D·y² = -1; for an
+  // even one the solution itself, handed on to the caller.
   TInteger periodP_;
   TInteger periodQ_;
 };

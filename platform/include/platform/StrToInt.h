@@ -12,3 +12,13 @@
 // pattern), and nothing after it. Anything else raises EConvertError with the
 // message "'<text>' ist kein gültiger Integerwert".
 Integer StrToInt(const std::string& text);
+
+// StrToInt for every D that pell takes with --any-d: a text that StrToInt
+// accepts keeps its value; a decimal numeral that it refuses only for its
+// size (after the same leading spaces and sign) is taken as a whole number of
+// magnitude up to 2^63 - 1. Hexadecimal numerals stay 32-bit patterns: "$"
+// and "0x" texts of more than eight significant digits are refused as there.
+// A decimal numeral of larger magnitude raises EConvertError with the message
+// "'<text>' liegt außerhalb des Bereichs von -9223372036854775807 bis
+// 9223372036854775807"; any other refused text StrToInt's.
+Int64 StrToInt64(const std::string& text);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pell/ExactExpansion.h"
 #include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "pell/UPell.h"
@@ -65,6 +66,9 @@ struct TPairSource {
   TMethod method = TMethod::Convergents;
   // The longest period the product tree accepts; TPell's is MaxTerms - 1.
   Integer maxPeriod = MaxTerms - 1;
+  // D beyond the window's range, up to 2^63 - 1, as pell --any-d reads the
+  // text (StrToInt64), expanded exactly and solved by the product tree.
+  bool anyD = false;
   // What pell lists beyond the pair (--solutions, --norm), with the product
   // tree only; the window lists the pair alone.
   TSolutionRequest request;
@@ -81,9 +85,12 @@ enum class TMinusOne {
 // input text is the caller's: a copy here would make a very long rejected
 // line take one more length of memory.
 struct TRunResult {
-  std::optional<Integer> d;
-  // a(0) ... a(r), as listed.
+  std::optional<Int64> d;
+  // a(0) ... a(r), as listed, for D within 32 bits.
   std::vector<Integer> terms;
+  // Beyond 32 bits: the half period, which gives a(0) ... a(r) at a quarter
+  // of their memory in 64 bits.
+  THalfPeriod wideTerms;
   // r, the listed period length (0 for D = 0, 1 and the squares).
   std::optional<Integer> period;
   TRunEnd end = TRunEnd::Failed;
@@ -100,6 +107,9 @@ struct TRunResult {
   std::optional<TDecimalPair> minusOne;
   // What the error box shows (the message with its full stop), when end is Failed.
   std::string error;
+
+  // a(i) as listed, 0 <= i <= the period.
+  Int64 Term(std::size_t i) const { return terms.empty() ? wideTerms.Term(i) : terms[i]; }
 };
 
 // One calculation, everything Button1Click does: clears the list, converts the
