@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "app/CommandLineTexts.h"
 #include "platform/Format.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -57,15 +60,16 @@ bool NeedsDisplay(std::string_view platform) {
   return platform.empty() || platform.starts_with("xcb") || platform.starts_with("wayland");
 }
 
-// The answers on the terminal drop what fputs and fwrite return: a failed
-// write has no one left to be told of it, and the exit status still says
-// how the program ended.
+// The answers on the terminal drop what fputs returns: a failed write has no
+// one left to be told of it, and the exit status still says how the program
+// ended. The complaint carries the argument, which is quoted on a terminal
+// as pell quotes it; the usage is the program's own text.
 int WrongCall(std::string_view argument) {
   const std::string complaint =
       Format(argument.starts_with('-') ? command_line_texts::kUnknownOption
                                        : command_line_texts::kUnexpectedArgument,
              {argument});
-  static_cast<void>(std::fwrite(complaint.data(), 1, complaint.size(), stderr));
+  WriteMessageLine(STDERR_FILENO, complaint);
   static_cast<void>(std::fputs(command_line_texts::kUsage, stderr));
   return kWrongCall;
 }

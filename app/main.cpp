@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // pellsche-gleichung: the window program. Answers the terminal's questions,
 // or shows Form1 and runs the message loop until the window is closed.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -14,6 +17,7 @@
 #include "app/QtGermanTexts.h"
 #include "app/TForm1.h"
 #include "app/WindowTexts.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -30,11 +34,29 @@ struct TQtMessage {
 };
 std::vector<TQtMessage> startMessages;
 
+// Qt's messages carry what the user named (a display, a platform, a file),
+// so on a terminal each of their lines is quoted as the program's own
+// messages are; elsewhere Qt's own handler writes them as it does.
+void QuoteOnTerminal(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static const bool terminal = isatty(STDERR_FILENO) == 1;
+  if (!terminal) {
+    qtMessages(type, context, text);
+    return;
+  }
+  const std::string message = qFormatLogMessage(type, context, text).toStdString() + '\n';
+  std::string_view rest = message;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n') + 1;
+    WriteQuotedLine(STDERR_FILENO, rest.substr(0, end));
+    rest.remove_prefix(end);
+  }
+}
+
 // Passes the kept messages on, in the order Qt gave them.
 void PassOnStartMessages() {
   for (const TQtMessage& message : startMessages) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-    qtMessages(message.type, context, message.text);
+    QuoteOnTerminal(message.type, context, message.text);
   }
   startMessages.clear();
 }
@@ -70,7 +92,7 @@ int main(int argc, char** argv) {
   }
   qtMessages = qInstallMessageHandler(SayWhyQtCannotStart);
   QApplication application(argc, argv);
-  qInstallMessageHandler(qtMessages);
+  qInstallMessageHandler(QuoteOnTerminal);
   PassOnStartMessages();
   QApplication::setApplicationDisplayName(QString::fromUtf8(window_texts::kApplicationTitle));
   // Ties the window to its menu entry, whose icon task bars and docks show.

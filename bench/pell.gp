@@ -31,3 +31,14 @@ pellrow(D) =
 }
 
 table(path) = foreach(readvec(path), D, pellrow(D));
+
+\\ For a D beyond the window's range: only x and y of x^2 - D y^2 = 1, as
+\\ decimal text, the unit squared where its norm is -1. The partial quotients
+\\ are left out: in GP they would take longer than the unit.
+unitrow(D) =
+{
+  my(u = quadunit(4 * D));
+  if (norm(u) == -1, u = u^2);
+  print(real(u));
+  print(imag(u));
+}

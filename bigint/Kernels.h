@@ -55,9 +55,9 @@ struct TKernelTable {
                         const Int64* multiplier, std::size_t multiplierCount);
 
   // columns[i + j] += multiplier[i] · multiplicand[j] for every i < rows and
-  // j < count: the rows of a long product, in limbs of four digits, carried
-  // afterwards. Every element of the operands is below 2^32 and every column
-  // stays below 2^63; columns overlaps neither operand.
+  // j < count: the rows of a long product, in limbs of four to eight digits,
+  // carried afterwards. Every element of the operands is below 2^32 and every
+  // column stays below 2^63; columns overlaps neither operand.
   void (*accumulateRows)(Int64* columns, const Int64* multiplicand, std::size_t count,
                          const Int64* multiplier, std::size_t rows);
 

@@ -92,6 +92,14 @@ constexpr std::uint64_t PowerOfTen(unsigned exponent) {
 // its way to the rows fits in limbs of six digits (the check of the largest
 // solutions squares about 52,000), down to the smallest threshold.
 static_assert(SplitsFitAllTheWay(10000, PowerOfTen(6) - 1, kSmallestThreshold));
+// Each width that MultiplyDigits takes, eight digits down to five where
+// LimbsFit finds that every split fits and four beyond: unsplit, its limbs
+// fit the rows' 32 bits, as the widest does (a split's sums of limbs are
+// SplitFits's to check).
+static_assert(PowerOfTen(8) - 1 < (std::uint64_t{1} << 32));
+// Four digits a limb are taken without LimbsFit: unsplit, their columns stay
+// below 2^63 for fewer than 9.2e10 limbs (368 billion digits).
+static_assert(ColumnsFit(92000000000, PowerOfTen(4) - 1));
 
 struct TProduct {
   const kernels::TKernelTable& loops;
@@ -293,14 +301,22 @@ bool LimbsFit(const TProduct& p, std::size_t longer, std::size_t shorter, bool s
 
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount) {
+  const TSplitThresholds thresholds = ThresholdsOf(loops.variant);
+  const bool square = a == b && aCount == bCount;
+  const std::size_t shorter = std::min(aCount, bCount);
+  if (shorter >= (square ? thresholds.transformSquare : thresholds.transformMultiply)) {
+    transform::MultiplyDigits(loops, product, a, aCount, b, bCount);
+    return;
+  }
+  MultiplyBySplits(loops, product, a, aCount, b, bCount);
+}
+
+void MultiplyBySplits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
+                      std::size_t aCount, const Int64* b, std::size_t bCount) {
   const TProduct p{loops, ThresholdsOf(loops.variant)};
   const bool square = a == b && aCount == bCount;
   const std::size_t longer = std::max(aCount, bCount);
   const std::size_t shorter = std::min(aCount, bCount);
-  if (shorter >= (square ? p.thresholds.transformSquare : p.thresholds.transformMultiply)) {
-    transform::MultiplyDigits(loops, product, a, aCount, b, bCount);
-    return;
-  }
   if (LimbsFit<8>(p, longer, shorter, square)) {
     MultiplyInLimbs<8>(p, product, a, aCount, b, bCount, square);
   } else if (LimbsFit<7>(p, longer, shorter, square)) {
@@ -310,9 +326,10 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
   } else if (LimbsFit<5>(p, longer, shorter, square)) {
     MultiplyInLimbs<5>(p, product, a, aCount, b, bCount, square);
   } else {
-    // Beyond some four million digits: the splits stop where they would no
-    // longer fit and the rows go on, whose columns stay below 2^63 for
-    // fewer than 9.2e10 limbs of four digits.
+    // Beyond some 600,000 to 1,300,000 digits per operand, by the variant's
+    // thresholds: the splits stop where they would no longer fit and the rows
+    // go on, whose columns stay below 2^63 for fewer than 9.2e10 limbs of
+    // four digits.
     MultiplyInLimbs<4>(p, product, a, aCount, b, bCount, square);
   }
 }

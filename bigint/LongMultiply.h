@@ -48,4 +48,11 @@ TSplitThresholds ThresholdsOf(TKernelVariant variant);
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount);
 
+// MultiplyDigits without the transform, at any length: the splits and the
+// rows, in the widest limbs for which every split fits. The transform takes
+// every product long enough for limbs of five or four digits, so only the
+// tests of those widths call this directly.
+void MultiplyBySplits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
+                      std::size_t aCount, const Int64* b, std::size_t bCount);
+
 }  // namespace long_multiply

@@ -1,21 +1,45 @@
 // SPDX-License-Identifier: MIT
-// pell's JSON lines as nlohmann-json writes them, and the line of a text for
-// which memory ran out, which is written without allocating.
+// pell's JSON lines, and the line of a text for which memory ran out, which
+// is written without allocating. Both escape their strings with
+// EscapeJsonString.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
-// Appends the record on one line, with its line break: nlohmann's compact
-// form, with every byte of a text that is no UTF-8 as U+FFFD, so that the
-// line is valid JSON, and the C1 controls U+0080 ... U+009F as "\u0080" ...
-// "\u009f", the same JSON value, so that no reader's terminal takes one for
-// the start of a command.
+// How far EscapeJsonString got: the bytes of the text it took and the bytes
+// of the block it wrote.
+struct TJsonEscaped {
+  std::size_t taken = 0;
+  std::size_t written = 0;
+};
+
+// The longest escape of one character: "\u001b".
+inline constexpr std::size_t kLongestJsonEscape = 6;
+
+// Writes the text into block as the characters of a JSON string, without its
+// quotes, as many whole characters as fit; taken < text.size() says that the
+// block was too small for the rest, which a next call writes as if the text
+// had been written in one. A block of kLongestJsonEscape bytes always takes
+// one character. The quote and the backslash are escaped, and so is every
+// control character: \b \t \n \f \r by name, the others below U+0020, DEL
+// and the C1 controls U+0080 ... U+009F as "\u0001" ... "\u009f", so that no
+// reader's terminal takes one for the start of a command. Every byte that is
+// not part of valid UTF-8 becomes U+FFFD, one for each maximal start of a
+// sequence, so that the line is valid JSON.
+TJsonEscaped EscapeJsonString(std::string_view text, std::span<char> block) noexcept;
+
+// Appends the record on one line, with its line break: the compact form,
+// strings escaped as EscapeJsonString escapes them.
 void AppendJsonLine(const nlohmann::ordered_json& record, std::string& out);
 
 // Writes {"text":…,"error":"Zu wenig Arbeitsspeicher."} for the text on one
-// line to standard output, escaped as AppendJsonLine escapes it, without
-// allocating: so that every text gets its line, also where memory stays
-// exhausted. Returns 0 or the errno of a failed write.
-int WriteOutOfMemoryJson(std::string_view text) noexcept;  // NOLINT(bugprone-exception-escape)
+// line, escaped as AppendJsonLine escapes it, without allocating: so that
+// every text gets its line, also where memory stays exhausted. The line goes
+// to write in blocks of a fixed size, by default to standard output. Returns
+// 0 or the errno of the first failed write.
+inline constexpr std::size_t kOutOfMemoryJsonBlockBytes = 1024;
+using TBlockWrite = int (*)(std::string_view block);
+int WriteOutOfMemoryJson(std::string_view text, TBlockWrite write = nullptr) noexcept;

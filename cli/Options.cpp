@@ -81,6 +81,8 @@ Options ParseOptions(int argc, const char* const* argv) {
       options.json = true;
     } else if (argument == kAnyDOption) {
       options.anyD = true;
+    } else if (argument == kNoProgressOption) {
+      options.progress = false;
     } else if (const TValuedOption* option = ValuedOptionOf(argument, valueInside)) {
       if (!TakeValue(options, *option, valueInside, i)) {
         options.action = Action::BadValue;

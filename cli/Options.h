@@ -41,6 +41,8 @@ const TValuedOption* ValuedOptionOf(std::string_view argument, bool& valueInside
 
 // "--any-d": D up to 2^63 - 1 instead of the window's 32 bits.
 inline constexpr std::string_view kAnyDOption = "--any-d";
+// "--no-progress": no progress line on a terminal.
+inline constexpr std::string_view kNoProgressOption = "--no-progress";
 
 // Views of the program's arguments, which live as long as it runs: reading
 // the command line needs no memory, so that even a pell that finds none
@@ -49,6 +51,8 @@ struct Options {
   Action action = Action::Run;
   bool json = false;
   bool anyD = false;
+  // A long run shows how far it is on standard error, when that is a terminal.
+  bool progress = true;
   Integer maxPeriod = MaxTerms - 1;
   // --solutions K: how many solutions a run lists; 0 without the option.
   Integer solutions = 0;
@@ -89,7 +93,9 @@ bool Options::ForEachText(Run&& run) const {
     const std::string_view argument = arguments[i];
     if (i == endOfOptions) continue;
     if (i < endOfOptions) {
-      if (argument == "--json" || argument == kAnyDOption) continue;
+      if (argument == "--json" || argument == kAnyDOption || argument == kNoProgressOption) {
+        continue;
+      }
       bool valueInside = false;
       if (ValuedOptionOf(argument, valueInside) != nullptr) {
         if (!valueInside) ++i;  // and its value

@@ -3,15 +3,16 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <new>
 
 #include "Texts.h"
+#include "platform/TerminalText.h"
 
 namespace {
 
@@ -27,94 +28,6 @@ int WriteAll(int descriptor, std::string_view block) {
     block.remove_prefix(static_cast<std::size_t>(written));
   }
   return 0;
-}
-
-// The length of the valid UTF-8 sequence at the start of text, or 0. Overlong
-// forms, surrogates and code points beyond U+10FFFF are not valid.
-std::size_t Utf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 4;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead == 0xF0) {
-    low = 0x90;
-  } else if (lead == 0xF4) {
-    high = 0x8F;
-  } else if (lead < 0xF1 || lead > 0xF3) {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  const auto second = static_cast<unsigned char>(text[1]);
-  if (second < low || second > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-// Collects what goes to standard error and writes it in blocks, so that
-// escaping a message of any length needs no memory.
-class TErrorBlocks {
- public:
-  TErrorBlocks() = default;
-  TErrorBlocks(const TErrorBlocks&) = delete;
-  TErrorBlocks& operator=(const TErrorBlocks&) = delete;
-  ~TErrorBlocks() { Flush(); }
-
-  void Put(std::string_view bytes) {
-    while (!bytes.empty()) {
-      if (used_ == bytes_.size()) Flush();
-      const std::size_t count = std::min(bytes.size(), bytes_.size() - used_);
-      std::memcpy(bytes_.data() + used_, bytes.data(), count);
-      used_ += count;
-      bytes.remove_prefix(count);
-    }
-  }
-
- private:
-  void Flush() {
-    WriteStandardError({bytes_.data(), used_});
-    used_ = 0;
-  }
-
-  std::array<char, 4096> bytes_;
-  std::size_t used_ = 0;
-};
-
-void PutEscaped(TErrorBlocks& shown, unsigned char byte) {
-  constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
-  constexpr char kNames[] = "abtnvfr";
-  constexpr char kDigits[] = "0123456789abcdef";
-  if (const std::size_t at = kNamed.find(static_cast<char>(byte)); at != std::string_view::npos) {
-    const std::array<char, 2> named = {'\\', kNames[at]};
-    shown.Put({named.data(), named.size()});
-    return;
-  }
-  const std::array<char, 4> hex = {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
-  shown.Put({hex.data(), hex.size()});
-}
-
-void PutEscapedForTerminal(TErrorBlocks& shown, std::string_view text) {
-  while (!text.empty()) {
-    const auto byte = static_cast<unsigned char>(text[0]);
-    const std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : byte < 0x80 ? 0 : Utf8Length(text);
-    // U+0080 ... U+009F, which some terminals obey like ESC and its sequences.
-    const bool c1Control =
-        length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0;
-    if (length == 0 || c1Control) {
-      PutEscaped(shown, byte);
-      text.remove_prefix(1);
-      continue;
-    }
-    shown.Put(text.substr(0, length));
-    text.remove_prefix(length);
-  }
 }
 
 enum class Stream { kInput, kOutput };
@@ -166,8 +79,84 @@ void ReportReadFailure(int errnum) {
 
 }  // namespace
 
+namespace {
+
+// A signal that ends pell, come while standard output held part of a line,
+// or 0. Set by the handler, read by the writer.
+volatile std::sig_atomic_t pendingSignal = 0;
+// 1 while what standard output got so far ends inside a line, or a write to
+// it is under way.
+volatile std::sig_atomic_t lineOpen = 0;
+// Whether the last byte written to standard output ended a line; nothing
+// written yet counts as a line's end.
+bool atLineEnd = true;
+
+// Ends pell as the signal does by default, with its status (128 + the
+// signal's number in a shell). In the handler the signal is blocked until
+// the handler returns, and comes then; elsewhere at once.
+void EndBySignal(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  // Returns only in the handler, where the signal comes once it returns.
+  static_cast<void>(raise(signal));
+}
+
+// A signal ends pell at once, unless a line is being written: then the
+// writer ends it after the line's break. A second signal while it waits, for
+// a reader that does not take the line, ends it at once.
+void EndBetweenLines(int signal) {
+  if (lineOpen == 0 || pendingSignal != 0) {
+    EndBySignal(signal);
+    return;
+  }
+  pendingSignal = signal;
+}
+
+}  // namespace
+
+void EndSignalsBetweenLines() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    // A signal ignored by whoever started pell (nohup, a background job)
+    // stays ignored.
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction handler {};
+    handler.sa_handler = EndBetweenLines;
+    sigemptyset(&handler.sa_mask);
+    // No SA_RESTART: a write that waits for a reader returns at the signal,
+    // so that the writer learns of it.
+    handler.sa_flags = 0;
+    sigaction(signal, &handler, nullptr);
+  }
+}
+
 int WriteStandardOutput(std::string_view block) {
-  return WriteAll(STDOUT_FILENO, block);
+  lineOpen = 1;
+  int error = 0;
+  while (!block.empty()) {
+    if (pendingSignal != 0) {
+      if (atLineEnd) EndBySignal(pendingSignal);
+      // Only the rest of the line that is open.
+      const std::size_t lineBreak = block.find('\n');
+      if (lineBreak != std::string_view::npos) block = block.substr(0, lineBreak + 1);
+    }
+    const ssize_t written = write(STDOUT_FILENO, block.data(), block.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (written == 0) continue;
+    atLineEnd = block[static_cast<std::size_t>(written) - 1] == '\n';
+    block.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (atLineEnd) lineOpen = 0;
+  // After the line's break, or where the line cannot be finished.
+  if (pendingSignal != 0 && (atLineEnd || error != 0)) EndBySignal(pendingSignal);
+  return error;
 }
 
 void WriteStandardError(std::string_view block) {
@@ -176,15 +165,11 @@ void WriteStandardError(std::string_view block) {
 
 void WriteMessage(std::string_view line) {
   static const bool terminal = isatty(STDERR_FILENO) == 1;
-  if (!terminal) {
+  if (terminal) {
+    WriteQuotedLine(STDERR_FILENO, line);
+  } else {
     WriteStandardError(line);
-    return;
   }
-  const bool ended = line.ends_with('\n');
-  if (ended) line.remove_suffix(1);
-  TErrorBlocks shown;
-  PutEscapedForTerminal(shown, line);
-  if (ended) shown.Put("\n");
 }
 
 void ReportWriteFailure(int errnum) {

@@ -8,20 +8,26 @@
 
 // Writes the whole block to standard output with write(2), without a buffer
 // of its own: one system call for a run, so that a long batch streams, and a
-// failure is seen at once with its cause. Returns 0 or the errno of the failure.
+// failure is seen at once with its cause. Returns 0 or the errno of the
+// failure. A signal that EndSignalsBetweenLines took over, come while a line
+// is being written, ends pell after that line's break.
 int WriteStandardOutput(std::string_view block);
+
+// From now on SIGINT, SIGTERM and SIGHUP end pell with their status at once,
+// but never inside a line on standard output: one that comes while a line is
+// being written ends pell after the line, a second one at once, for a reader
+// that never takes the line. A long calculation writes nothing and ends at
+// once. A signal ignored when pell started stays ignored.
+void EndSignalsBetweenLines();
 
 // Writes the block to standard error. A failure there has nowhere to be told.
 void WriteStandardError(std::string_view block);
 
 // Writes a message to standard error: one line, ended by its line break,
 // that may carry an input text. Into a pipe or a file it goes byte for byte;
-// on a terminal every byte that a terminal could take as a command is written
-// out C style before the final line break: "\t", "\r", "\n" and the like by
-// name, every other control character, DEL, the C1 controls U+0080 ... U+009F
-// and every byte that is not part of valid UTF-8 as "\x" and two hexadecimal
-// digits ("\x1b", "\x7f", "\xc2\x9b", "\xff"), so that no input can move the
-// cursor, set the title or reach the clipboard.
+// on a terminal quoted before the final line break as PutQuotedForTerminal
+// quotes (platform/TerminalText.h), so that no input can move the cursor,
+// set the title or reach the clipboard.
 void WriteMessage(std::string_view line);
 
 // "pell: Schreiben fehlgeschlagen: " and the reason, on standard error. The

@@ -16,8 +16,8 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--any-d] [--max-period N] [--solutions K] [--norm N] [--]\n"
-    "            [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--solutions K]\n"
+    "            [--norm N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -31,6 +31,9 @@ inline constexpr char kUsage[] =
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
+    "  --no-progress\n"
+    "               zeigt auf einem Terminal nicht an, wie weit eine lange\n"
+    "               Berechnung ist\n"
     "  --solutions K\n"
     "               listet die ersten K Lösungen (1 bis 1000000) von der kleinsten\n"
     "               an, mit --norm K Lösungen jeder Klasse\n"

@@ -14,6 +14,7 @@
 
 #include "JsonLines.h"
 #include "Options.h"
+#include "Progress.h"
 #include "Runs.h"
 #include "Streams.h"
 #include "Texts.h"
@@ -110,8 +111,8 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 // rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  TBatch(const TRendering& rendering, const TPairSource& source)
-      : rendering_(rendering), source_(source) {}
+  TBatch(const TRendering& rendering, const TPairSource& source, TTerminalProgress& progress)
+      : rendering_(rendering), source_(source), progress_(progress) {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -119,14 +120,17 @@ class TBatch final : public TLineRun {
     // What the run before wrote is out; clearing keeps the room.
     output_.out.clear();
     if (!memory_reserve::Hold(GiveUpReserve)) return OutOfMemory(text);
+    progress_.StartRun();
     try {
       rendering_.run(text, source_, output_);
     } catch (const std::bad_alloc&) {
       return OutOfMemory(text);
     }
     anyFailed_ = anyFailed_ || output_.failed;
+    progress_.Erase();
     if (const int error = WriteStandardOutput(output_.out)) return WriteFailed(error);
     WriteMessage(output_.err);
+    progress_.RunDone();
     return true;
   }
 
@@ -135,6 +139,7 @@ class TBatch final : public TLineRun {
  private:
   bool OutOfMemory(std::string_view text) {
     anyFailed_ = true;
+    progress_.Erase();
     if (const int error = rendering_.outOfMemory(text, output_)) return WriteFailed(error);
     return true;
   }
@@ -146,6 +151,7 @@ class TBatch final : public TLineRun {
 
   const TRendering& rendering_;
   const TPairSource source_;
+  TTerminalProgress& progress_;
   TRunOutput output_;
   bool anyFailed_ = false;
 };
@@ -178,7 +184,8 @@ TPairSource SourceOf(const Options& options) {
 // status: 0 when every run completed, 1 when one ended with an error
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
-  TBatch batch(options.json ? kJson : kListing, SourceOf(options));
+  TTerminalProgress progress(options.progress && isatty(STDERR_FILENO) == 1);
+  TBatch batch(options.json ? kJson : kListing, SourceOf(options), progress);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });
@@ -188,6 +195,7 @@ int RunBatch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EndSignalsBetweenLines();
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   ordinaryTerminate = std::get_terminate();
   const Options options = ParseOptions(argc, argv);

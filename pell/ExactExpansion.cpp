@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "pell/Progress.h"
+
 namespace {
 
 // GCC's 128-bit integer; __extension__ keeps -Wpedantic quiet about it.
@@ -67,6 +69,13 @@ Int64 THalfPeriod::Term(std::size_t i) const {
   return half[mirrored - 1];
 }
 
+namespace {
+
+// Some 30 ms of the expansion between two reports.
+constexpr std::size_t kStepsPerReport = std::size_t{1} << 20;
+
+}  // namespace
+
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its limit, as everywhere
 THalfPeriod ExpandHalfPeriod(Int64 d, std::size_t maxPeriod) {
   TExactExpansion expansion(d);
@@ -85,5 +94,9 @@ THalfPeriod ExpandHalfPeriod(Int64 d, std::size_t maxPeriod) {
     if (2 * expansion.Index() + 2 > maxPeriod) return result;
     expansion.Step();
     result.half.push_back(static_cast<std::uint32_t>(expansion.Term()));
+    // Two terms of the period for each step to its middle.
+    if (expansion.Index() % kStepsPerReport == 0) {
+      ReportProgress(TProgressStage::Expansion, 2 * expansion.Index(), 0);
+    }
   }
 }

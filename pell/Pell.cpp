@@ -60,18 +60,22 @@ Integer ExpandPeriod(Int64 d, std::vector<Integer>& terms, std::vector<Int64>& p
   Put(p, 1, static_cast<Int64>(a0));
   Put(q, 1, d - static_cast<Int64>(a0 * a0));  // a(0) <= 46340: the 32-bit square is exact
   const Integer periodEnd = 2 * a0;
+  // Q(1) = 1 is D = a(0)² + 1, whose period is 1. Where the first stage took
+  // a(1) as 2·a(0) - 1, the expansion reaches 2·a(0) only at a(4), through
+  // a(2) = 0 and a(3) = 1, which stand for the one term 2·a(0): those three
+  // terms count as one against the limit, which is on the period of √D.
+  const std::size_t extraTerms = q[1] == 1 && terms[1] != periodEnd ? 3 : 0;
+  // The limit is looked at before each term is computed: a(i) for i > last
+  // is never reached, so a period longer than last is never taken for one.
   std::size_t i = 2;
-  if (terms[1] != periodEnd) {
-    for (;;) {
-      Put(p, i, static_cast<Int64>(terms[i - 1]) * q[i - 1] - p[i - 1]);
-      Put(q, i, (d - p[i] * p[i]) / q[i - 1]);  // exact
-      Put(terms, i, static_cast<Integer>((a0 + p[i]) / q[i]));
-      ++i;
-      if (terms[i - 1] == periodEnd || i > last) break;
-    }
+  while (terms[i - 1] != periodEnd && i <= last + extraTerms) {
+    Put(p, i, static_cast<Int64>(terms[i - 1]) * q[i - 1] - p[i - 1]);
+    Put(q, i, (d - p[i] * p[i]) / q[i - 1]);  // exact
+    Put(terms, i, static_cast<Integer>((a0 + p[i]) / q[i]));
+    ++i;
   }
   if (terms[i - 1] != periodEnd) return -1;  // no period end among terms[1] ... terms[last]
-  return static_cast<Integer>(i - 1);        // at most last
+  return static_cast<Integer>(i - 1);
 }
 
 // Stage 3: p(j) = a(j)·p(j-1) + p(j-2), q(j) = a(j)·q(j-1) + q(j-2) up to

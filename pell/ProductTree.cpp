@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pell/ExactExpansion.h"
+#include "pell/Progress.h"
 #include "pell/UPell.h"
 
 namespace {
@@ -117,6 +118,37 @@ void MultiplyInto(TMatrix& left, const TMatrix& right) {
 
 using TLeaves = std::span<const TWordMatrix>;
 
+// The work of a product of leaves, for the progress: each product of two
+// halves counts the leaves it covers, so each level of the tree counts
+// alike, as the long products make it cost.
+// NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
+std::size_t ProductWork(std::size_t leaves) {
+  if (leaves <= 1) return 0;
+  const std::size_t half = leaves / 2;
+  return leaves + ProductWork(half) + ProductWork(leaves - half);
+}
+
+// The work of the tree's products done so far, while a run reports it.
+struct TProductWork {
+  std::size_t done = 0;
+  std::size_t total = 0;
+};
+TProductWork* productWork = nullptr;
+
+// Counts the products of one tree, also where memory runs out inside it.
+class TCountedProducts {
+ public:
+  explicit TCountedProducts(std::size_t leaves) : work_{0, ProductWork(leaves)} {
+    productWork = &work_;
+  }
+  TCountedProducts(const TCountedProducts&) = delete;
+  TCountedProducts& operator=(const TCountedProducts&) = delete;
+  ~TCountedProducts() { productWork = nullptr; }
+
+ private:
+  TProductWork work_;
+};
+
 // The product of the leaves, split in halves of as many leaves each: a leaf
 // holds about as many digits as the next, so the halves are as long.
 // NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
@@ -130,6 +162,10 @@ void Product(TLeaves leaves, TMatrix& product) {
   TMatrix right;
   Product(leaves.subspan(half), right);
   MultiplyInto(product, right);
+  if (productWork != nullptr) {
+    productWork->done += leaves.size();
+    ReportProgress(TProgressStage::Products, productWork->done, productWork->total);
+  }
 }
 
 // The first column of the product, (p, q): the left half's whole matrix times
@@ -177,7 +213,9 @@ void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle,
   if (halfTerms.empty()) {
     AssignLeaf(half, TWordMatrix{});
   } else {
-    Product(Leaves(halfTerms), half);
+    const std::vector<TWordMatrix> leaves = Leaves(halfTerms);
+    const TCountedProducts counted(leaves.size());
+    Product(leaves, half);
   }
   TInteger first;   // s
   TInteger second;  // s'

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pell/ProductTree.h"
+#include "pell/Progress.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "pell/UnitVariables.h"
@@ -94,6 +95,7 @@ Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value
 TSolutionShown ShowCheckedPair(TStrings& items, Int64 d, TInteger& x, TInteger& y, TInteger& checkX,
                                TInteger& checkY) {
   TSolutionShown shown;
+  ReportProgress(TProgressStage::Check, 0, 0);
   if (!SatisfiesPell(x, y, d, 1, checkX, checkY)) {
     items.Add(texts::kNoSolution);
     shown.lines = TSolutionLines::CheckFailed;

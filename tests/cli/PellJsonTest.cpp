@@ -138,6 +138,16 @@ const std::vector<JsonCase> kJsonCases = {
      .reason = "period_too_long",
      .odd = true,
      .options = {"--max-period", "10"}},
+    {.name = "Period2BeyondMaxPeriod1",
+     .text = "3",
+     .d = 3,
+     .reason = "period_too_long",
+     .options = {"--max-period", "1"}},
+    {.name = "D1717356482AtMaxPeriod1",
+     .text = "1717356482",
+     .d = 1717356482,
+     .odd = true,
+     .options = {"--max-period=1"}},
     {.name = "Period7514WithMaxPeriod",
      .text = "6938779",
      .d = 6938779,
@@ -249,10 +259,11 @@ std::vector<std::string> EscapedTexts(const std::string& out) {
   return texts;
 }
 
-// Where memory stays exhausted a text's line is made without memory, the
-// text escaped a piece of some 2 KB at a time. It names the text byte for
-// byte as the text's record does, wherever a piece would end inside a
-// character, a broken sequence or a run of continuation bytes.
+// Where memory stays exhausted a text's line is made without memory, in a
+// block of 1 KiB written whenever it is full. It names the text byte for byte
+// as the text's record does, wherever the block would end inside a
+// character, an escape, a broken sequence or a run of continuation bytes;
+// and the texts of U+0001 whose lines once ran past the block end whole.
 TEST(PellOutOfMemoryJsonTest, NamesTheTextAsItsRecordDoes) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "no preloaded library under the sanitizer";
@@ -265,15 +276,20 @@ TEST(PellOutOfMemoryJsonTest, NamesTheTextAsItsRecordDoes) {
       "\x80\x80\x80\x80\x80\x80\x80\x80",  // continuation bytes alone
       "\x01\"\\",
   };
-  constexpr std::size_t kPieceBytes = 2048;
+  // The line's block, less the 9 bytes of {"text":" before the text.
+  constexpr std::size_t kTextRoom = 1024 - 9;
   std::vector<std::string> texts;
   std::vector<std::string> names;
   for (std::size_t kind = 0; kind < sequences.size(); ++kind) {
     for (std::size_t before = 1; before <= 8; ++before) {
-      texts.push_back(std::string(kPieceBytes - before, 'x') + sequences[kind] + "y");
+      texts.push_back(std::string(kTextRoom - before, 'x') + sequences[kind] + "y");
       names.push_back("sequence " + std::to_string(kind) + ", " + std::to_string(before) +
-                      " bytes before the piece's end");
+                      " bytes before the block's end");
     }
+  }
+  for (const std::size_t length : {std::size_t{6143}, std::size_t{6144}, std::size_t{10240}}) {
+    texts.emplace_back(length, '\x01');
+    names.push_back(std::to_string(length) + " bytes of U+0001");
   }
   std::vector<std::string> arguments = {"--json"};
   arguments.insert(arguments.end(), texts.begin(), texts.end());

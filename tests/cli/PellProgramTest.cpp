@@ -27,8 +27,8 @@ using pell_process::Source;
 using pell_process::Text;
 
 constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--any-d] [--max-period N] [--solutions K] [--norm N] [--]\n"
-    "            [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--solutions K]\n"
+    "            [--norm N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -42,6 +42,9 @@ constexpr char kUsage[] =
     "  --max-period N\n"
     "               löst Perioden bis zu N Gliedern (1 bis 2147483647; ohne die\n"
     "               Option 7499 wie das Fenster), längere ergeben \"keine Lösung\"\n"
+    "  --no-progress\n"
+    "               zeigt auf einem Terminal nicht an, wie weit eine lange\n"
+    "               Berechnung ist\n"
     "  --solutions K\n"
     "               listet die ersten K Lösungen (1 bis 1000000) von der kleinsten\n"
     "               an, mit --norm K Lösungen jeder Klasse\n"
@@ -717,5 +720,28 @@ TEST_P(PellProgramTableTest, WritesAndExits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PellProgramTableTest, ::testing::ValuesIn(ProgramCases()), RowName());
+
+// D = 100000000000031 (period 6,300,568, x of 3,246,579 digits) takes some
+// seconds: its progress shows on a terminal, the products' and the check's,
+// and is erased at the end; into a file, and with --no-progress, standard
+// error stays empty, and the output is the same bytes in each case.
+TEST(PellLongRunTest, ShowsProgressOnATerminalOnly) {
+  const std::vector<std::string> run = {"--any-d", "--max-period=2147483647", "100000000000031"};
+  const pell_process::Result onTerminal =
+      pell_process::Run(Call{.arguments = run, .errorSink = ErrorSink::kTerminal});
+  EXPECT_EQ(onTerminal.exitCode, 0);
+  EXPECT_NE(onTerminal.err.find("\rpell: Produkte: "), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find("\rpell: Prüfung x² - D·y² = 1"), std::string::npos);
+  EXPECT_TRUE(onTerminal.err.ends_with("\r\x1b[K")) << onTerminal.err;
+  const pell_process::Result intoFile = pell_process::Run(Call{.arguments = run});
+  EXPECT_EQ(intoFile.err, "");
+  EXPECT_TRUE(onTerminal.out == intoFile.out);
+  std::vector<std::string> quiet = run;
+  quiet.insert(quiet.begin(), "--no-progress");
+  const pell_process::Result turnedOff =
+      pell_process::Run(Call{.arguments = quiet, .errorSink = ErrorSink::kTerminal});
+  EXPECT_EQ(turnedOff.err, "");
+  EXPECT_TRUE(turnedOff.out == intoFile.out);
+}
 
 }  // namespace

@@ -13,8 +13,9 @@ Modes:
                                  restore
   long-box PROGRAM SCALE         under openbox at scale factor 1 or 2 on an
                                  800-pixel screen: the error box of a long
-                                 text, OK on the screen and clicked through X,
-                                 its whole message copied with Ctrl+C
+                                 text, centred where a short one is, OK on
+                                 the screen and clicked through X, its whole
+                                 message copied with Ctrl+C
   command-line PROGRAM PELL      --help, --version, a wrong call, no display
 
 The first two run inside a private D-Bus session under Xvfb (desktop_test.sh).
@@ -265,6 +266,10 @@ def long_box(program, scale):
     manager = start_openbox()
     try:
         def drive(window, _pid):
+            window.set_text("abc")
+            window.press()
+            short_centre = centre(wait_for(window.alert, "the error box of \"abc\""))
+            window.read_and_close_box()
             for name, text in LONG_TEXTS:
                 check_copy_error_box(window, text)
                 _, _, labels, extents, ok = wait_for(window.read_box, "the error box")
@@ -276,6 +281,11 @@ def long_box(program, scale):
                 check(box_area[0] >= 0 and box_area[1] >= 0 and box_area[0] + box_area[2] <= 1280
                       and box_area[1] + box_area[3] <= 800,
                       "%s at scale %s: the box is on the screen (%r)" % (name, scale, box_area))
+                box_centre = centre(window.alert())
+                check(abs(box_centre[0] - short_centre[0]) <= 2
+                      and abs(box_centre[1] - short_centre[1]) <= 2,
+                      "%s: the box is centred where the box of \"abc\" is (%r, that one's %r)"
+                      % (name, box_centre, short_centre))
                 x, y = (round(value * factor) for value in centre(ok))
                 xdotool("mousemove", str(x), str(y), "click", "1")
                 closed = poll(lambda: window.alert() is None, bool)
@@ -470,6 +480,56 @@ def check_no_wayland_plugin(program, without_display):
                   % (" ".join(arguments), status, err[:300]))
 
 
+def on_terminal(program, arguments, environment):
+    """Exit status and standard error of a run whose standard error is a
+    pseudo-terminal of the test's own, read as bytes."""
+    controller, terminal = os.openpty()
+    try:
+        process = subprocess.Popen([program, *arguments], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=terminal, env=environment)
+        os.close(terminal)
+        terminal = -1
+        err = b""
+        while True:
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:  # EIO: every writer has closed the terminal
+                break
+            if not chunk:
+                break
+            err += chunk
+        return process.wait(timeout=30), err
+    finally:
+        os.close(controller)
+        if terminal >= 0:
+            os.close(terminal)
+
+
+# ESC and BEL (a title), a C1 control (CSI), invalid UTF-8, DEL.
+HOSTILE = "--x\x1b]0;T\x07\u009b2J\udcff\x7f"
+HOSTILE_QUOTED = b"--x\\x1b]0;T\\a\\xc2\\x9b2J\\xff\\x7f"
+
+
+def check_quoted_on_terminal(program, pell, without_display):
+    """What the window program writes to a terminal is quoted as pell quotes
+    it: an argument in its complaint, and a display name in Qt's messages."""
+    argument = os.fsencode(HOSTILE)
+    status, err = on_terminal(program, [argument], without_display)
+    pell_status, pell_err = on_terminal(pell, [argument], without_display)
+    # The terminal turns each line break into CR LF.
+    complaint = b"unbekannte Option '" + HOSTILE_QUOTED + b"'\r\n"
+    check(status == 2 and err.startswith(b"pellsche-gleichung: " + complaint) and
+          pell_status == 2 and pell_err.startswith(b"pell: " + complaint),
+          "a hostile argument on a terminal: quoted as pell quotes it (status %d, %r; pell %d, %r)"
+          % (status, err[:80], pell_status, pell_err[:80]))
+    status, err = on_terminal(program, ["-platform", "xcb", "-display", argument],
+                              without_display)
+    raw = [byte for byte in err if byte < 0x20 and byte not in b"\r\n" or byte == 0x7F]
+    check(status == 1 and b"\\x1b]0;T\\a" in err and not raw and b"\xc2\x9b" not in err,
+          "a hostile display name on a terminal: Qt's messages quoted (status %d, %r)"
+          % (status, err[:300]))
+
+
 def command_line(program, pell):
     without_display = {name: value for name, value in os.environ.items()
                        if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
@@ -517,6 +577,7 @@ def command_line(program, pell):
               "%r %s, nobody answers: says so in German first, then Qt's detail, status 1 "
               "(status %d, %r)" % (variables, " ".join(arguments), status, err[:200]))
     check_no_wayland_plugin(program, without_display)
+    check_quoted_on_terminal(program, pell, without_display)
     check_offscreen(program, without_display)
     return verdict()
 

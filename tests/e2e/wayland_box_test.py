@@ -173,6 +173,14 @@ def main():
             frame, _ = screen.changed_area(base, "the window on the screen")
             print("     the window's frame: %r" % (frame,))
             if scale != 1:
+                # A click into the list first, as a user starts: the
+                # compositor activates the window, and the list's focus
+                # shows that input arrives.
+                left, top, right, bottom = frame
+                xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                        "click", "1")
+                wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
+                         "the list to take the focus after a click")
                 check_long_messages(window, screen, frame, scale)
                 return
             window.set_text("abc")

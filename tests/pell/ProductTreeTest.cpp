@@ -11,6 +11,7 @@
 
 #include "PellTestSupport.h"
 #include "TableRows.h"
+#include "pell/ContinuedFraction.h"
 #include "pell/ProductTree.h"
 #include "pell/UPell.h"
 #include "pell/UnitVariables.h"
@@ -159,6 +160,34 @@ TEST(TPeriodProductTest, StopsAtTheLongestPeriodItIsGiven) {
   EXPECT_EQ(product.Solve(6938779, MaxTerms - 1).period, -1);
   EXPECT_EQ(product.Solve(0, 100).period, -1);
   EXPECT_EQ(product.Solve(2147483648, 100).period, -1);
+}
+
+// The limit is the longest period solved: the period r of every D up to
+// 3000, as the run lists it, is solved at N = r and not at N = r - 1.
+TEST(TPeriodProductTest, SolvesExactlyThePeriodsUpToItsLimitUpTo3000) {
+  TPeriodProduct product;
+  int failures = 0;
+  for (Integer d = 2; d <= 3000 && failures < 10; ++d) {
+    if (IsSquare(d)) continue;
+    const auto r = static_cast<Integer>(ContinuedFractionTerms(d).size() - 1);
+    const Integer atR = product.Solve(d, r).period;
+    const Integer belowR = r > 1 ? product.Solve(d, r - 1).period : -1;
+    if (atR != r || belowR != -1) {
+      ++failures;
+      ADD_FAILURE() << "D=" << d << ", period " << r << ": at N = r " << atR << ", at N = r - 1 "
+                    << belowR;
+    }
+  }
+}
+
+// 41441² + 1 has period 1; the expansion comes to it through four terms, of
+// which three stand for one, so N = 1 solves it.
+TEST(TPeriodProductTest, SolvesTheSquarePlusOneWithTheSecondTermZeroAtLimitOne) {
+  TPeriodProduct product;
+  TPeriodSolution solution = product.Solve(1717356482, 1);
+  EXPECT_EQ(solution.period, 4);
+  EXPECT_EQ(solution.x.ToDecimalString(), "3434712963");
+  EXPECT_EQ(solution.y.ToDecimalString(), "82882");
 }
 
 // Periods beyond TPell's limit. The period, the digit counts and the first

@@ -635,9 +635,11 @@ void TForm1Test::WindowFollowsItsDescription() {
   QCOMPARE(form.Button1->text(), "Berechnen");
 
   QCOMPARE(form.focusWidget(), form.Edit1);
-  // Without a window manager an X server may never activate the window.
+  // Active on the offscreen platform and on the X server alike, window
+  // manager or not: the check of the focus must not pass without it.
   form.activateWindow();
-  if (QTest::qWaitForWindowActive(&form, 1000)) QCOMPARE(QApplication::focusWidget(), form.Edit1);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QCOMPARE(QApplication::focusWidget(), form.Edit1);
   QCOMPARE(NextTabStop(form.Edit1), form.ListBox1);
   QCOMPARE(NextTabStop(form.ListBox1), form.Button1);
   QCOMPARE(NextTabStop(form.Button1), form.Edit1);

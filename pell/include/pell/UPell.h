@@ -21,8 +21,11 @@ inline constexpr Integer MaxTerms = 7500;
 // square: a(0) and a(1) in 80-bit Extended, then P(i), Q(i) and a(i) in
 // 64-bit integers, each written at index i of its array (which grows by it
 // where it is shorter), until a(i) = 2·a(0) closes the period or a(last) is
-// reached. The period length r <= last, or -1 when no period end lies among
-// a(1) ... a(last). A perfect square raises EZeroDivide.
+// reached, last >= 1; no term beyond a(last) is computed. The period length
+// r <= last, or -1 when the period of √D is longer than last. The one
+// exception is D = a(0)² + 1 whose a(1) the first stage takes as 2·a(0) - 1:
+// its period 1 comes out as r = 4 for every last (see the definition). A
+// perfect square raises EZeroDivide.
 Integer ExpandPeriod(Int64 d, std::vector<Integer>& terms, std::vector<Int64>& p,
                      std::vector<Int64>& q, std::size_t last);
 
