@@ -161,6 +161,9 @@ const std::vector<JsonCase> kJsonCases = {
     {.name = "QuotesAndBackslash", .text = "6\"1\\"},
     {.name = "ControlCharacters", .text = "\t61\x01"},
     {.name = "NonAscii", .text = "Wurzel ä"},
+    {.name = "Delete",
+     .text = "6\x7f"
+             "1"},
     {.name = "C1Control",
      .text = "a\xc2\x9b"
              "b"},
@@ -171,8 +174,10 @@ const std::vector<JsonCase> kJsonCases = {
                  "61\xef\xbf\xbd"},
 };
 
-// U+0080 ... U+009F as they stand, the bytes C2 80 ... C2 9F of UTF-8.
-bool HasRawC1Control(const std::string& text) {
+// DEL and U+0080 ... U+009F as they stand, the bytes 7F and C2 80 ... C2 9F
+// of UTF-8, which a terminal may obey.
+bool HasRawControl(const std::string& text) {
+  if (text.find('\x7f') != std::string::npos) return true;
   for (std::size_t at = text.find('\xc2'); at != std::string::npos && at + 1 < text.size();
        at = text.find('\xc2', at + 1)) {
     if (static_cast<unsigned char>(text[at + 1]) <= 0x9F) return true;
@@ -197,7 +202,7 @@ TEST_P(PellJsonTableTest, AgreesWithListing) {
   }
   ASSERT_TRUE(result.out.ends_with('\n'));
   ASSERT_EQ(result.out.find('\n'), result.out.size() - 1) << "one object, one line";
-  EXPECT_FALSE(HasRawC1Control(result.out)) << result.out;
+  EXPECT_FALSE(HasRawControl(result.out)) << result.out;
   const json object = json::parse(result.out);  // throws on anything but valid JSON in UTF-8
   ASSERT_TRUE(object.is_object());
 

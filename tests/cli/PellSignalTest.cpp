@@ -185,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(, PellSignalTableTest,
                                            SignalCase{"HangUp", SIGHUP}),
                          RowName());
 
+// The listing too: its lines of one run are written in one block, and pell
+// stopped while it waits inside it ends after the line it is in, the lines
+// before it whole.
+TEST(PellSignalTest, EndsAfterTheLineOfAListingInAPipeWhoseReaderStopped) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+  const pid_t child = Start({PELL_PROGRAM, "1018879", "1018879"}, ends[1]);
+  close(ends[1]);
+  if (!WaitUntilBlocked(child)) {
+    kill(child, SIGKILL);
+    EndingSignal(child);
+    close(ends[0]);
+    GTEST_SKIP() << "the kernel does not say where the process waits";
+  }
+  kill(child, SIGTERM);
+  const std::string out = ReadAll(ends[0]);
+  close(ends[0]);
+  EXPECT_EQ(EndingSignal(child), SIGTERM);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n') << out.size() << " bytes";
+  EXPECT_TRUE(out.starts_with("D = 1018879\n\nKettenbruch Wurzel(D) = \n[1009, "));
+}
+
 // A reader that never takes the rest of the line: the second signal ends
 // pell where it waits.
 TEST(PellSignalTest, EndsAtOnceAtASecondSignal) {
