@@ -203,6 +203,44 @@ void AddPiece(const kernels::TKernelTable& loops, Int64* sum, const Int64* adden
 
 }  // namespace
 
+std::size_t ScratchWordsOfLimbs(std::size_t coefficients) {
+  const std::size_t length = LengthFor(coefficients);
+  return 5 * length + RootWords(length);
+}
+
+void MultiplyLimbs(const kernels::TKernelTable& loops, std::uint32_t* product,
+                   const std::uint32_t* a, std::size_t aCount, const std::uint32_t* b,
+                   std::size_t bCount, TWord* scratch) {
+  const bool square = a == b && aCount == bCount;
+  const std::size_t coefficients = aCount + bCount - 1;
+  assert(coefficients <= kLongestTransform);
+  const std::size_t length = LengthFor(coefficients);
+  TWord* const residues[kPrimeCount] = {scratch, scratch + length, scratch + 2 * length};
+  TWord* const bLimbs = scratch + 3 * length;
+  TWord* const operand = scratch + 4 * length;
+  TWord* const roots = scratch + 5 * length;
+  std::copy(a, a + aCount, residues[2]);
+  std::fill(residues[2] + aCount, residues[2] + length, TWord{0});
+  if (!square) {
+    std::copy(b, b + bCount, bLimbs);
+    std::fill(bLimbs + bCount, bLimbs + length, TWord{0});
+  }
+  for (std::size_t k = 0; k < kPrimeCount; ++k) {
+    TWord* const residue = residues[k];
+    TWord* other = square ? residue : bLimbs;
+    if (k + 1 < kPrimeCount) {
+      std::copy(residues[2], residues[2] + length, residue);
+      if (!square) {
+        std::copy(bLimbs, bLimbs + length, operand);
+        other = operand;
+      }
+    }
+    loops.convolve(residue, other, length, kPrimes[k], roots);
+  }
+  CarryCoefficients(scratch, residues[1], residues[2], coefficients, coefficients + 1);
+  std::copy(scratch, scratch + coefficients + 1, product);
+}
+
 // NOLINTNEXTLINE(misc-no-recursion): a piece too long itself is cut once more
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount, std::size_t longest) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "Kernels.h"
 #include "Transform.h"
@@ -24,5 +25,14 @@ inline constexpr std::size_t kFewestProductDigits = 64;
 void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                     std::size_t aCount, const Int64* b, std::size_t bCount,
                     std::size_t longest = kLongestTransform);
+
+// product[0 ... aCount + bCount - 1]: the limbs of nine digits of a times
+// b, the top one possibly 0; aCount + bCount - 1 is at most
+// kLongestTransform, and neither count 0. The transform's words are
+// scratch of scratchWords(aCount + bCount - 1) words, which product may not overlap.
+std::size_t ScratchWordsOfLimbs(std::size_t coefficients);
+void MultiplyLimbs(const kernels::TKernelTable& loops, std::uint32_t* product,
+                   const std::uint32_t* a, std::size_t aCount, const std::uint32_t* b,
+                   std::size_t bCount, TWord* scratch);
 
 }  // namespace transform

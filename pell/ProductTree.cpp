@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <utility>
 
+#include "bigint/UPackedLimbs.h"
 #include "pell/ExactExpansion.h"
 #include "pell/Progress.h"
 #include "pell/UPell.h"
 
 namespace {
 
-// A 2×2 matrix [[a, b], [c, d]].
+// A 2×2 matrix [[a, b], [c, d]] of nonnegative entries, in limbs of nine
+// digits: the tree's long products need a ninth of the memory of a
+// TInteger's digits, and no digit is packed or unpacked for each product.
 struct TMatrix {
-  TInteger a;
-  TInteger b;
-  TInteger c;
-  TInteger d;
+  TLimbs a;
+  TLimbs b;
+  TLimbs c;
+  TLimbs d;
 };
 
 // The product of the matrices of a block of terms in machine words: every
@@ -42,7 +45,8 @@ bool TimesTermPlus(std::uint64_t entry, std::uint64_t term, std::uint64_t addend
 }
 
 // matrix·M(t), unless an entry would reach 2^63.
-bool Append(TWordMatrix& matrix, std::uint64_t term) {
+bool Append(TWordMatrix& matrix, std::uint64_t t) {
+  const auto term = static_cast<std::uint64_t>(t);
   std::uint64_t a = 0;
   std::uint64_t c = 0;
   if (!TimesTermPlus(matrix.a, term, matrix.b, a) || !TimesTermPlus(matrix.c, term, matrix.d, c)) {
@@ -53,9 +57,8 @@ bool Append(TWordMatrix& matrix, std::uint64_t term) {
 }
 
 // The terms in blocks, each as many as its matrix takes in machine words.
-// A term is positive and below 2^63 (below 2^32 in an expansion of √D), so
-// every block takes at least one: the unit matrix times M(t) has entries t
-// and 1.
+// A term is below 2^32 (at most 2·46340 in the window's range), so every
+// block takes at least one: the unit matrix times M(t) has entries t and 1.
 template <typename Term>
 std::vector<TWordMatrix> Leaves(std::span<const Term> terms) {
   std::vector<TWordMatrix> leaves;
@@ -71,49 +74,35 @@ std::vector<TWordMatrix> Leaves(std::span<const Term> terms) {
   return leaves;
 }
 
-void Exchange(TInteger& first, TInteger& second) noexcept {
-  std::swap(first.Sign, second.Sign);
-  first.Digits.Swap(second.Digits);
-}
-
-void AssignWord(TInteger& target, std::uint64_t value) {
-  target.AssignInt64(static_cast<Int64>(value));
-}
-
 void AssignLeaf(TMatrix& matrix, const TWordMatrix& leaf) {
-  AssignWord(matrix.a, leaf.a);
-  AssignWord(matrix.b, leaf.b);
-  AssignWord(matrix.c, leaf.c);
-  AssignWord(matrix.d, leaf.d);
+  AssignLimbs(matrix.a, leaf.a);
+  AssignLimbs(matrix.b, leaf.b);
+  AssignLimbs(matrix.c, leaf.c);
+  AssignLimbs(matrix.d, leaf.d);
 }
 
 // sum := first·second + third·fourth; none of the four is sum.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two products in their order
-void SumOfProducts(TInteger& sum, const TInteger& first, const TInteger& second,
-                   const TInteger& third, const TInteger& fourth) {
-  TInteger product;
-  sum.Assign(first);
-  sum.Multiply(second);
-  product.Assign(third);
-  product.Multiply(fourth);
-  sum.Add(product);
+void SumOfProducts(TLimbs& sum, const TLimbs& first, const TLimbs& second, const TLimbs& third,
+                   const TLimbs& fourth) {
+  TLimbs product;
+  MultiplyLimbs(sum, first, second);
+  MultiplyLimbs(product, third, fourth);
+  AddLimbs(sum, product);
 }
 
 // left := left·right.
 void MultiplyInto(TMatrix& left, const TMatrix& right) {
-  TInteger a;
-  TInteger c;
+  TLimbs a;
+  TLimbs b;
   SumOfProducts(a, left.a, right.a, left.b, right.c);
-  SumOfProducts(c, left.c, right.a, left.d, right.c);
-  // The new b and d need the old a and c, which are read before they go.
-  left.a.Multiply(right.b);
-  left.b.Multiply(right.d);
-  left.b.Add(left.a);
-  left.c.Multiply(right.b);
-  left.d.Multiply(right.d);
-  left.d.Add(left.c);
-  Exchange(left.a, a);
-  Exchange(left.c, c);
+  SumOfProducts(b, left.a, right.b, left.b, right.d);
+  left.a.swap(a);
+  left.b.swap(b);
+  SumOfProducts(a, left.c, right.a, left.d, right.c);
+  SumOfProducts(b, left.c, right.b, left.d, right.d);
+  left.c.swap(a);
+  left.d.swap(b);
 }
 
 using TLeaves = std::span<const TWordMatrix>;
@@ -171,23 +160,22 @@ void Product(TLeaves leaves, TMatrix& product) {
 // The first column of the product, (p, q): the left half's whole matrix times
 // the right half's first column, half the products of a whole matrix.
 // NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
-void FirstColumn(TLeaves leaves, TInteger& p, TInteger& q) {
+void FirstColumn(TLeaves leaves, TLimbs& p, TLimbs& q) {
   if (leaves.size() == 1) {
-    AssignWord(p, leaves[0].a);
-    AssignWord(q, leaves[0].c);
+    AssignLimbs(p, leaves[0].a);
+    AssignLimbs(q, leaves[0].c);
     return;
   }
   const std::size_t half = leaves.size() / 2;
   TMatrix left;
   Product(leaves.first(half), left);
   FirstColumn(leaves.subspan(half), p, q);
-  TInteger top;
+  TLimbs top;
+  TLimbs bottom;
   SumOfProducts(top, left.a, p, left.b, q);
-  left.c.Multiply(p);
-  left.d.Multiply(q);
-  left.c.Add(left.d);
-  Exchange(p, top);
-  Exchange(q, left.c);
+  SumOfProducts(bottom, left.c, p, left.d, q);
+  p.swap(top);
+  q.swap(bottom);
 }
 
 // Whether a(1) ... a(r-1) read the same backwards, as they do for every D
@@ -206,8 +194,8 @@ bool IsPalindrome(std::span<const Integer> terms) {
 // halfTerms holds a(1) ... a(h), and middle is a(r/2) of an even r, else 0.
 template <typename Term>
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): p before q, as everywhere
-void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle, TInteger& p,
-                      TInteger& q) {
+void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle, TLimbs& p,
+                      TLimbs& q) {
   const bool odd = middle == 0;
   TMatrix half;
   if (halfTerms.empty()) {
@@ -217,49 +205,73 @@ void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle,
     const TCountedProducts counted(leaves.size());
     Product(leaves, half);
   }
-  TInteger first;   // s
-  TInteger second;  // s'
+  TLimbs first;   // s
+  TLimbs second;  // s'
   if (odd) {
     // H·Hᵀ: (a² + b², c·a + d·b).
     SumOfProducts(first, half.a, half.a, half.b, half.b);
     SumOfProducts(second, half.c, half.a, half.d, half.b);
   } else {
     // H·M(m)·Hᵀ: (a·(m·a + 2b), (m·c + d)·a + c·b).
-    TInteger factor;
-    factor.Assign(half.a);
-    factor.MultiplyInt64(middle);
-    factor.Add(half.b);
-    factor.Add(half.b);
-    first.Assign(half.a);
-    first.Multiply(factor);
-    factor.Assign(half.c);
-    factor.MultiplyInt64(middle);
-    factor.Add(half.d);
+    TLimbs factor = half.a;
+    MultiplyLimbsByWord(factor, static_cast<std::uint64_t>(middle));
+    AddLimbs(factor, half.b);
+    AddLimbs(factor, half.b);
+    MultiplyLimbs(first, half.a, factor);
+    factor = half.c;
+    MultiplyLimbsByWord(factor, static_cast<std::uint64_t>(middle));
+    AddLimbs(factor, half.d);
     SumOfProducts(second, factor, half.a, half.c, half.b);
   }
-  p.Assign(first);
-  p.MultiplyInt64(root);
-  p.Add(second);
-  Exchange(q, first);
+  p = first;
+  MultiplyLimbsByWord(p, static_cast<std::uint64_t>(root));
+  AddLimbs(p, second);
+  q.swap(first);
 }
 
 }  // namespace
 
-void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
-  FirstColumn(Leaves(terms), p, q);
-}
+namespace {
 
-void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
-  FirstColumn(Leaves(terms), p, q);
-}
-
-void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
+void ConvergentOfHalfPeriod(const THalfPeriod& half, TLimbs& p, TLimbs& q) {
   const std::span<const std::uint32_t> terms(half.half);
   if (half.period % 2 == 1) {
     PeriodConvergent(half.root, terms, 0, p, q);
   } else {
     PeriodConvergent(half.root, terms.first(terms.size() - 1), terms.back(), p, q);
   }
+}
+
+}  // namespace
+
+namespace {
+
+template <typename Term>
+void FirstColumnOfTerms(std::span<const Term> terms, TInteger& p, TInteger& q) {
+  const std::vector<TWordMatrix> leaves = Leaves(terms);
+  TLimbs pLimbs;
+  TLimbs qLimbs;
+  FirstColumn(leaves, pLimbs, qLimbs);
+  LimbsToInteger(p, pLimbs);
+  LimbsToInteger(q, qLimbs);
+}
+
+}  // namespace
+
+void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
+  FirstColumnOfTerms(terms, p, q);
+}
+
+void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
+  FirstColumnOfTerms(terms, p, q);
+}
+
+void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
+  TLimbs pLimbs;
+  TLimbs qLimbs;
+  ConvergentOfHalfPeriod(half, pLimbs, qLimbs);
+  LimbsToInteger(p, pLimbs);
+  LimbsToInteger(q, qLimbs);
 }
 
 // a(0) ... a(r) by the window's expansion, the first column of the period's
@@ -269,7 +281,7 @@ Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
   if (d > INT32_MAX) {
     const THalfPeriod half = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
     if (half.period == 0) return -1;
-    ConvergentOfHalfPeriod(half, periodP_, periodQ_);
+    ConvergentOfHalfPeriod(half, pLimbs_, qLimbs_);
     return static_cast<Integer>(half.period);
   }
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
@@ -284,15 +296,26 @@ Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
   if (IsPalindrome(terms.subspan(1, r - 1))) {
     const bool odd = r % 2 == 1;
     const std::size_t h = odd ? (r - 1) / 2 : r / 2 - 1;
-    PeriodConvergent(terms[0], terms.subspan(1, h), odd ? 0 : terms[r / 2], periodP_, periodQ_);
+    PeriodConvergent(terms[0], terms.subspan(1, h), odd ? 0 : terms[r / 2], pLimbs_, qLimbs_);
   } else {
-    ConvergentOfTerms(terms.first(r), periodP_, periodQ_);
+    FirstColumn(Leaves(terms.first(r)), pLimbs_, qLimbs_);
   }
   return period;
 }
 
 TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
+  TPeriodLimbs limbs = SolveInLimbs(d, maxPeriod);
   TPeriodSolution solution;
+  solution.period = limbs.period;
+  if (limbs.period < 1) return solution;
+  LimbsToInteger(solution.x, limbs.x);
+  TLimbs().swap(limbs.x);
+  LimbsToInteger(solution.y, limbs.y);
+  return solution;
+}
+
+TPeriodLimbs TPeriodProduct::SolveInLimbs(Int64 d, Integer maxPeriod) {
+  TPeriodLimbs solution;
   period_ = 0;
   if (d <= 0 || maxPeriod < 1) return solution;
   period_ = ExpandAndMultiply(d, maxPeriod);
@@ -300,22 +323,19 @@ TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
   solution.period = period_;
   if (period_ % 2 == 0) {
     // Moved, not copied: at millions of digits a copy is as large as x.
-    Exchange(solution.x, periodP_);
-    Exchange(solution.y, periodQ_);
+    solution.x.swap(pLimbs_);
+    solution.y.swap(qLimbs_);
     return solution;
   }
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
   // solution: x = x1² + D·y1², y = 2·x1·y1.
-  TInteger dySquared;
-  solution.x.Assign(periodP_);
-  solution.x.Multiply(solution.x);
-  dySquared.Assign(periodQ_);
-  dySquared.Multiply(dySquared);
-  dySquared.MultiplyInt64(d);
-  solution.x.Add(dySquared);
-  solution.y.Assign(periodP_);
-  solution.y.Multiply(periodQ_);
-  solution.y.Add(solution.y);
+  TLimbs dySquared;
+  MultiplyLimbs(solution.x, pLimbs_, pLimbs_);
+  MultiplyLimbs(dySquared, qLimbs_, qLimbs_);
+  MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+  AddLimbs(solution.x, dySquared);
+  MultiplyLimbs(solution.y, pLimbs_, qLimbs_);
+  MultiplyLimbsByWord(solution.y, 2);
   return solution;
 }
 
@@ -327,8 +347,8 @@ bool TPeriodProduct::HasConvergent(std::size_t n) const {
 
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {
   if (n == static_cast<std::size_t>(period_)) {
-    p.Assign(periodP_);
-    q.Assign(periodQ_);
+    LimbsToInteger(p, pLimbs_);
+    LimbsToInteger(q, qLimbs_);
     return;
   }
   ConvergentOfTerms(std::span<const Integer>(Terms).first(n), p, q);

@@ -61,6 +61,46 @@ std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
   return MinusOneSolution(d, x, y, checkX, checkY);
 }
 
+// The lines of a checked pair, each text made once, for its digit lines
+// and for the caller.
+TSolutionShown ShownPair(TStrings& items, std::string x, std::string y) {
+  TSolutionShown shown;
+  items.Add(texts::kSmallestSolution);
+  items.Add(texts::kXLabel);
+  shown.solution.x = std::move(x);
+  AddDigitLines(items, shown.solution.x);
+  items.Add(texts::kYLabel);
+  shown.solution.y = std::move(y);
+  AddDigitLines(items, shown.solution.y);
+  shown.lines = TSolutionLines::Pair;
+  return shown;
+}
+
+TSolutionShown CheckFailed(TStrings& items) {
+  items.Add(texts::kNoSolution);
+  TSolutionShown shown;
+  shown.lines = TSolutionLines::CheckFailed;
+  return shown;
+}
+
+// ShowCheckedPair in limbs: x² = D·y² + 1, and the texts straight from the
+// limbs, none of it in a TInteger's digits.
+TSolutionShown ShowCheckedLimbs(TStrings& items, Int64 d, const TLimbs& x, const TLimbs& y) {
+  ReportProgress(TProgressStage::Check, 0, 0);
+  bool holds = false;
+  {
+    TLimbs xSquared;
+    TLimbs dySquared;
+    MultiplyLimbs(xSquared, x, x);
+    MultiplyLimbs(dySquared, y, y);
+    MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+    AddLimbs(dySquared, TLimbs{1});
+    holds = xSquared == dySquared;
+  }
+  if (!holds) return CheckFailed(items);
+  return ShownPair(items, LimbsToDecimalString(x), LimbsToDecimalString(y));
+}
+
 TSolutionShown SolverFailed(TStrings& items) {
   items.Add(texts::kNoSolution);
   TSolutionShown shown;
@@ -96,22 +136,9 @@ TSolutionShown ShowCheckedPair(TStrings& items, Int64 d, TInteger& x, TInteger& 
                                TInteger& checkY) {
   TSolutionShown shown;
   ReportProgress(TProgressStage::Check, 0, 0);
-  if (!SatisfiesPell(x, y, d, 1, checkX, checkY)) {
-    items.Add(texts::kNoSolution);
-    shown.lines = TSolutionLines::CheckFailed;
-    return shown;
-  }
+  if (!SatisfiesPell(x, y, d, 1, checkX, checkY)) return CheckFailed(items);
 
-  // Each text is made once, for its digit lines and for the caller.
-  items.Add(texts::kSmallestSolution);
-  items.Add(texts::kXLabel);
-  shown.solution.x = x.ToDecimalString();
-  AddDigitLines(items, shown.solution.x);
-  items.Add(texts::kYLabel);
-  shown.solution.y = y.ToDecimalString();
-  AddDigitLines(items, shown.solution.y);
-  shown.lines = TSolutionLines::Pair;
-  return shown;
+  return ShownPair(items, x.ToDecimalString(), y.ToDecimalString());
 }
 
 TSolutionShown ShowCheckedSolution(TStrings& items, Int64 d) {
@@ -128,27 +155,49 @@ TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> min
   return shown;
 }
 
-TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
-                                         std::optional<Integer> minusOneOfPeriod,
-                                         const TSolutionRequest& request) {
-  TPeriodProduct product;
+namespace {
+
+// The solutions that a request asks for, from the pair as integers, once
+// the pair has passed its check; for N = 1 the first is the pair, and the
+// solution of x² - D·y² = -1 goes with it.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its limit, as everywhere
+TSolutionShown ShowRequestedOfProduct(TStrings& items, Int64 d, Integer maxPeriod,
+                                      std::optional<Integer> minusOneOfPeriod,
+                                      const TSolutionRequest& request, TPeriodProduct& product) {
   TPeriodSolution solution = product.Solve(d, maxPeriod);
   if (solution.period < 1) return SolverFailed(items);
   TInteger checkX;
   TInteger checkY;
   TSolutionShown shown;
-  if (request.Plain()) {
-    shown = ShowCheckedPair(items, d, solution.x, solution.y, checkX, checkY);
-  } else if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) {
+  if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) {
     items.Add(texts::kNoSolution);
     shown.lines = TSolutionLines::CheckFailed;
-  } else {
-    shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
+    return shown;
   }
-  // For N = 1 the first solution listed is the pair.
-  const bool pairListed = shown.lines == TSolutionLines::Pair ||
-                          (shown.lines == TSolutionLines::Requested && request.norm == 1);
-  if (pairListed && minusOneOfPeriod) {
+  shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
+  if (shown.lines == TSolutionLines::Requested && request.norm == 1 && minusOneOfPeriod) {
+    shown.minusOne = MinusOneOfProduct(d, *minusOneOfPeriod, product, checkX, checkY);
+  }
+  return shown;
+}
+
+}  // namespace
+
+TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
+                                         std::optional<Integer> minusOneOfPeriod,
+                                         const TSolutionRequest& request) {
+  TPeriodProduct product;
+  if (!request.Plain()) {
+    return ShowRequestedOfProduct(items, d, maxPeriod, minusOneOfPeriod, request, product);
+  }
+  TPeriodLimbs solution = product.SolveInLimbs(d, maxPeriod);
+  if (solution.period < 1) return SolverFailed(items);
+  TSolutionShown shown = ShowCheckedLimbs(items, d, solution.x, solution.y);
+  if (shown.lines == TSolutionLines::Pair && minusOneOfPeriod) {
+    TLimbs().swap(solution.x);
+    TLimbs().swap(solution.y);
+    TInteger checkX;
+    TInteger checkY;
     shown.minusOne = MinusOneOfProduct(d, *minusOneOfPeriod, product, checkX, checkY);
   }
   return shown;

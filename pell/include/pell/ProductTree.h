@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "bigint/UPackedLimbs.h"
 #include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "platform/Strings.h"
@@ -39,6 +40,13 @@ struct TPeriodSolution {
   TInteger y;
 };
 
+// The same in limbs of nine digits, as the tree gives it.
+struct TPeriodLimbs {
+  Integer period = -1;
+  TLimbs x;
+  TLimbs y;
+};
+
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod) up to 2147483647, the exact one to the middle of
 // the period beyond (ExpandHalfPeriod), then the product of the matrices of
@@ -50,6 +58,8 @@ class TPeriodProduct {
   // D <= 0 or a period longer than maxPeriod. A perfect square raises
   // EZeroDivide up to 2147483647 and must not be given beyond.
   TPeriodSolution Solve(Int64 d, Integer maxPeriod);
+  // Solve's result in limbs: a ninth of the memory, and no digits unpacked.
+  TPeriodLimbs SolveInLimbs(Int64 d, Integer maxPeriod);
 
   // Whether Convergent gives p(n-1) and q(n-1): n = r of an odd period r,
   // and up to 2147483647 every n from 1 to r.
@@ -66,10 +76,10 @@ class TPeriodProduct {
   Integer ExpandAndMultiply(Int64 d, Integer maxPeriod);
 
   Integer period_ = 0;
-  // p(r-1), q(r-1): for an odd r the solution of x² - D·y² = -1; for an
-  // even one the solution itself, handed on to the caller.
-  TInteger periodP_;
-  TInteger periodQ_;
+  // p(r-1), q(r-1) in limbs: for an odd r the solution of x² - D·y² = -1;
+  // for an even one the solution itself, handed on to the caller.
+  TLimbs pLimbs_;
+  TLimbs qLimbs_;
 };
 
 // ShowSolution with the product of the period instead of TPell, for periods

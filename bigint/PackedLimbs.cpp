@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Kernels.h"
+#include "TransformMultiply.h"
+#include "bigint/UPackedLimbs.h"
+
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+// Below this many limbs in the shorter operand the rows are multiplied out
+// one by one: the transform's three passes cost more.
+constexpr std::size_t kShortestTransformed = 24;
+
+void Trim(TLimbs& limbs) {
+  while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
+}
+
+// product[0 ... aCount + bCount - 1] := a·b, row by row; every step
+// limb·limb + limb + carry stays below 10^18 + 2·10^9 < 2^64.
+void MultiplyRows(std::uint32_t* product, const std::uint32_t* a, std::size_t aCount,
+                  const std::uint32_t* b, std::size_t bCount) {
+  std::fill(product, product + aCount + bCount, std::uint32_t{0});
+  for (std::size_t i = 0; i < bCount; ++i) {
+    std::uint64_t carry = 0;
+    const std::uint64_t row = b[i];
+    for (std::size_t j = 0; j < aCount; ++j) {
+      const std::uint64_t t = a[j] * row + product[i + j] + carry;
+      product[i + j] = static_cast<std::uint32_t>(t % kLimbRadix);
+      carry = t / kLimbRadix;
+    }
+    product[i + aCount] = static_cast<std::uint32_t>(carry);
+  }
+}
+
+// product[0 ... aCount + bCount - 1] := a·b, in one transform where it
+// fits, else as the products of a's halves (a the longer operand).
+// NOLINTNEXTLINE(misc-no-recursion): each half is shorter
+void MultiplyInto(std::uint32_t* product, const std::uint32_t* a, std::size_t aCount,
+                  const std::uint32_t* b, std::size_t bCount, std::size_t longest) {
+  if (aCount < bCount) {
+    std::swap(a, b);
+    std::swap(aCount, bCount);
+  }
+  if (bCount < kShortestTransformed) {
+    MultiplyRows(product, a, aCount, b, bCount);
+    return;
+  }
+  const std::size_t coefficients = aCount + bCount - 1;
+  if (coefficients <= longest) {
+    std::vector<std::uint32_t> scratch(transform::ScratchWordsOfLimbs(coefficients));
+    transform::MultiplyLimbs(kernels::Active(), product, a, aCount, b, bCount, scratch.data());
+    return;
+  }
+  const std::size_t low = aCount / 2;
+  MultiplyInto(product, a, low, b, bCount, longest);
+  TLimbs high(aCount - low + bCount);
+  MultiplyInto(high.data(), a + low, aCount - low, b, bCount, longest);
+  // product holds low + bCount limbs of the low half; the high half's go
+  // on from limb low.
+  std::fill(product + low + bCount, product + aCount + bCount, std::uint32_t{0});
+  std::uint32_t carry = 0;
+  for (std::size_t k = 0; k < high.size(); ++k) {
+    std::uint32_t sum = product[low + k] + high[k] + carry;
+    carry = sum >= kLimbRadix ? 1 : 0;
+    if (carry != 0) sum -= kLimbRadix;
+    product[low + k] = sum;
+  }
+}
+
+}  // namespace
+
+void AssignLimbs(TLimbs& target, std::uint64_t value) {
+  target.clear();
+  for (; value != 0; value /= kLimbRadix)
+    target.push_back(static_cast<std::uint32_t>(value % kLimbRadix));
+}
+
+void AddLimbs(TLimbs& sum, const TLimbs& addend) {
+  if (sum.size() < addend.size()) sum.resize(addend.size(), 0);
+  std::uint32_t carry = 0;
+  std::size_t k = 0;
+  for (; k < addend.size(); ++k) {
+    std::uint32_t limb = sum[k] + addend[k] + carry;
+    carry = limb >= kLimbRadix ? 1 : 0;
+    if (carry != 0) limb -= kLimbRadix;
+    sum[k] = limb;
+  }
+  for (; carry != 0 && k < sum.size(); ++k) {
+    carry = sum[k] == kLimbRadix - 1 ? 1 : 0;
+    sum[k] = carry != 0 ? 0 : sum[k] + 1;
+  }
+  if (carry != 0) sum.push_back(1);
+}
+
+void MultiplyLimbsByWord(TLimbs& target, std::uint64_t factor) {
+  Wide carry = 0;
+  for (std::uint32_t& limb : target) {
+    const Wide t = Wide{limb} * factor + carry;
+    limb = static_cast<std::uint32_t>(t % kLimbRadix);
+    carry = t / kLimbRadix;
+  }
+  for (; carry != 0; carry /= kLimbRadix)
+    target.push_back(static_cast<std::uint32_t>(carry % kLimbRadix));
+  Trim(target);
+}
+
+void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b) {
+  MultiplyLimbs(product, a, b, transform::kLongestTransform);
+}
+
+void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b, std::size_t longest) {
+  if (a.empty() || b.empty()) {
+    product.clear();
+    return;
+  }
+  product.assign(a.size() + b.size(), 0);
+  MultiplyInto(product.data(), a.data(), a.size(), b.data(), b.size(), longest);
+  Trim(product);
+}
+
+std::string LimbsToDecimalString(const TLimbs& limbs) {
+  if (limbs.empty()) return "0";
+  std::string text = std::to_string(limbs.back());
+  const std::size_t top = text.size();
+  text.resize(top + 9 * (limbs.size() - 1));
+  // Below the top limb every limb has all its nine digits, zeros included.
+  for (std::size_t k = limbs.size() - 1, at = top; k-- > 0; at += 9) {
+    std::uint32_t limb = limbs[k];
+    for (std::size_t i = 9; i-- > 0;) {
+      text[at + i] = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    }
+  }
+  return text;
+}
+
+void LimbsToInteger(TInteger& target, const TLimbs& limbs) {
+  if (limbs.empty()) {
+    target.SetZero();
+    return;
+  }
+  std::size_t count = 9 * (limbs.size() - 1);
+  for (std::uint32_t top = limbs.back(); top != 0; top /= 10) ++count;
+  TDigits digits = TDigits::Unset(count);
+  for (std::size_t k = 0; k < limbs.size(); ++k) {
+    std::uint32_t limb = limbs[k];
+    const std::size_t last = std::min(9 * k + 9, count);
+    for (std::size_t at = 9 * k; at < last; ++at) {
+      digits[at] = limb % 10;
+      limb /= 10;
+    }
+  }
+  target.Digits.Swap(digits);
+  target.Sign = 1;
+}
