@@ -14,31 +14,43 @@ namespace {
 constexpr std::string_view kEndOfOptions = "--";
 constexpr std::string_view kLongPrefix = "--";
 
-// A whole number of decimal digits from 1 to 2147483647, nothing else: no
-// sign, no space, no exponent.
-bool ParseMaxPeriod(std::string_view value, Integer& maxPeriod) {
-  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+// A whole number of decimal digits within the option's range, a "-" before
+// it where the range has negative numbers, nothing else: no "+", no space,
+// no exponent.
+bool ParseValue(std::string_view value, const TValuedOption& option, Int64& number) {
+  const std::string_view digits =
+      option.least < 0 && value.starts_with('-') ? value.substr(1) : value;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
     return false;
   }
-  std::int64_t number = 0;
   const char* const end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, number);
-  if (error != std::errc() || stop != end || number < 1 || number > INT32_MAX) return false;
-  maxPeriod = static_cast<Integer>(number);
-  return true;
+  return error == std::errc() && stop == end && number >= option.least && number <= option.most &&
+         !(option.zeroExcluded && number == 0);
 }
 
-// The value of "--max-period N" (the next argument, whatever it is) or of
-// "--max-period=N" at index i, which moves past N. False for a missing or
-// bad value, which options then names.
-bool TakeMaxPeriod(Options& options, std::size_t& i) {
+Integer* TargetOf(Options& options, const TValuedOption& option) {
+  if (&option == &kSolutionsOption) return &options.solutions;
+  if (&option == &kNormOption) return &options.norm;
+  return &options.maxPeriod;
+}
+
+// The value of the option at index i, "--name N" (the next argument, whatever
+// it is) or "--name=N", which moves past N. False for a missing or bad
+// value, which options then names.
+bool TakeValue(Options& options, const TValuedOption& option, bool valueInside, std::size_t& i) {
   const std::string_view argument = options.arguments[i];
-  const bool separate = argument == kMaxPeriodOption;
-  options.maxPeriodGiven = !separate || i + 1 < options.arguments.size();
-  if (!options.maxPeriodGiven) return false;
-  const std::string_view value = separate ? std::string_view(options.arguments[++i])
-                                          : argument.substr(kMaxPeriodOptionWithValue.size());
-  if (ParseMaxPeriod(value, options.maxPeriod)) return true;
+  options.valueGiven = valueInside || i + 1 < options.arguments.size();
+  options.rejectedOption = &option;
+  if (!options.valueGiven) return false;
+  const std::string_view value = valueInside ? argument.substr(option.name.size() + 1)
+                                             : std::string_view(options.arguments[++i]);
+  Int64 number = 0;
+  if (ParseValue(value, option, number)) {
+    *TargetOf(options, option) = static_cast<Integer>(number);
+    options.rejectedOption = nullptr;
+    return true;
+  }
   options.rejectedArgument = value;
   return false;
 }
@@ -52,6 +64,7 @@ Options ParseOptions(int argc, const char* const* argv) {
   options.endOfOptions = options.arguments.size();
   for (std::size_t i = 0; i < options.arguments.size(); ++i) {
     const std::string_view argument = options.arguments[i];
+    bool valueInside = false;
     if (argument == kEndOfOptions) {
       options.endOfOptions = i;
       break;
@@ -70,9 +83,9 @@ Options ParseOptions(int argc, const char* const* argv) {
       options.anyD = true;
     } else if (argument == kNoProgressOption) {
       options.progress = false;
-    } else if (argument == kMaxPeriodOption || argument.starts_with(kMaxPeriodOptionWithValue)) {
-      if (!TakeMaxPeriod(options, i)) {
-        options.action = Action::BadMaxPeriod;
+    } else if (const TValuedOption* option = ValuedOptionOf(argument, valueInside)) {
+      if (!TakeValue(options, *option, valueInside, i)) {
+        options.action = Action::BadValue;
         return options;
       }
     } else if (argument.starts_with(kLongPrefix)) {
@@ -82,6 +95,16 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
   }
   return options;
+}
+
+const TValuedOption* ValuedOptionOf(std::string_view argument, bool& valueInside) {
+  for (const TValuedOption* option : kValuedOptions) {
+    if (!argument.starts_with(option->name)) continue;
+    const std::string_view rest = argument.substr(option->name.size());
+    valueInside = rest.starts_with('=');
+    if (rest.empty() || valueInside) return option;
+  }
+  return nullptr;
 }
 
 std::string_view DefaultText() {

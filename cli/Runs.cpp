@@ -42,8 +42,9 @@ class TNoLines : public TStrings {
 // Keeps the fields in the order they are set, which is the order of the listing.
 using Record = nlohmann::ordered_json;
 
-// The most fields a record has: text, D, terms, period, x, y, minus_one.
-constexpr std::size_t kMostFields = 7;
+// The most fields a record has: text, D, terms, period, norm, x, y,
+// minus_one, solutions.
+constexpr std::size_t kMostFields = 9;
 
 // A JSON object that can be built and freed while memory runs out. The
 // library frees a nested array or object by first moving its elements to a
@@ -72,13 +73,26 @@ class TRecord {
     return object;
   }
 
-  // A field holding an array of the count values valueAt(0), valueAt(1) ...
-  template <typename ValueAt>
-  void Array(const char* name, std::size_t count, ValueAt valueAt) {
+  // A field holding an empty array with room for count elements.
+  Record::array_t& EmptyArray(const char* name, std::size_t count) {
     Record& array = value_[name];
     array = Record::array();
     auto& elements = array.get_ref<Record::array_t&>();
     elements.reserve(count);
+    return elements;
+  }
+
+  // An empty object with room for fields, added to elements.
+  static Record& AddObject(Record::array_t& elements, std::size_t fields) {
+    Record& object = elements.emplace_back(Record::object());
+    object.get_ref<Record::object_t&>().reserve(fields);
+    return object;
+  }
+
+  // A field holding an array of the count values valueAt(0), valueAt(1) ...
+  template <typename ValueAt>
+  void Array(const char* name, std::size_t count, ValueAt valueAt) {
+    Record::array_t& elements = EmptyArray(name, count);
     for (std::size_t i = 0; i < count; ++i) elements.emplace_back(valueAt(i));
   }
 
@@ -90,9 +104,9 @@ class TRecord {
 
  private:
   // Frees the values from the innermost out: freeing a nested value whole
-  // allocates, which fails where memory ran out. A record nests two deep, so
-  // the recursion does too; get_ref is only called on the type just tested.
-  // NOLINTNEXTLINE(misc-no-recursion,bugprone-exception-escape)
+  // allocates, which fails where memory ran out. A record nests three deep
+  // (solutions, each an object), so the recursion does too; get_ref is only called on the type just
+  // tested. NOLINTNEXTLINE(misc-no-recursion,bugprone-exception-escape)
   static void Empty(Record& value) noexcept {
     if (value.is_array()) {
       auto& elements = value.get_ref<Record::array_t&>();
@@ -116,6 +130,10 @@ const char* ReasonName(TNoSolutionReason reason) {
       return json_names::kReasonSquare;
     case TNoSolutionReason::PeriodTooLong:
       return json_names::kReasonPeriodTooLong;
+    case TNoSolutionReason::NoClass:
+      return json_names::kReasonNoClass;
+    case TNoSolutionReason::CycleTooLong:
+      return json_names::kReasonCycleTooLong;
     case TNoSolutionReason::CheckFailed:
       break;
   }
@@ -147,7 +165,22 @@ void RunListing(std::string_view text, const TPairSource& source, TRunOutput& ou
 
 namespace {
 
-void Fill(TRecord& record, std::string_view text, TRunResult& result) {
+// The solutions listed for --solutions and --norm, each {x, y}, with its
+// class where both were given.
+void FillSolutions(TRecord& record, std::vector<TListedSolution>& listed,
+                   const TSolutionRequest& request) {
+  const bool numbered = request.solutionsGiven && request.normGiven;
+  Record::array_t& solutions = record.EmptyArray(json_names::kSolutions, listed.size());
+  for (TListedSolution& solution : listed) {
+    Record& object = TRecord::AddObject(solutions, numbered ? 3 : 2);
+    if (numbered) object[json_names::kClass] = solution.classNumber;
+    object[json_names::kX] = std::move(solution.pair.x);
+    object[json_names::kY] = std::move(solution.pair.y);
+  }
+}
+
+void Fill(TRecord& record, std::string_view text, TRunResult& result,
+          const TSolutionRequest& request) {
   record[json_names::kText] = text;
   if (result.d) record[json_names::kD] = *result.d;
   if (result.period) {
@@ -155,15 +188,20 @@ void Fill(TRecord& record, std::string_view text, TRunResult& result) {
                  [&result](std::size_t i) { return result.Term(i); });
     record[json_names::kPeriod] = *result.period;
   }
+  if (request.normGiven && result.end != TRunEnd::Failed) record[json_names::kNorm] = request.norm;
   switch (result.end) {
     case TRunEnd::Solved:
-      record[json_names::kX] = std::move(result.solution.x);
-      record[json_names::kY] = std::move(result.solution.y);
+      // Not for --norm N with N != 1, which lists no pair of x² - D·y² = 1.
+      if (!result.solution.x.empty()) {
+        record[json_names::kX] = std::move(result.solution.x);
+        record[json_names::kY] = std::move(result.solution.y);
+      }
       if (result.minusOne) {
         Record& minusOne = record.Object(json_names::kMinusOne, 2);
         minusOne[json_names::kX] = std::move(result.minusOne->x);
         minusOne[json_names::kY] = std::move(result.minusOne->y);
       }
+      if (!request.Plain()) FillSolutions(record, result.solutions, request);
       break;
     case TRunEnd::NoSolution:
       record[json_names::kReason] = ReasonName(result.reason);
@@ -184,7 +222,7 @@ void RunJson(std::string_view text, const TPairSource& source, TRunOutput& outpu
   // Where memory runs out for the record, the caller writes the line that
   // needs none, with the text and the box's text alone.
   TRecord record(kMostFields);
-  Fill(record, text, result);
+  Fill(record, text, result, source.request);
   record.WriteLine(output.out);
   output.failed = result.end == TRunEnd::Failed;
 }

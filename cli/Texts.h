@@ -16,7 +16,8 @@
 namespace cli_texts {
 
 inline constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--solutions K]\n"
+    "            [--norm N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -33,9 +34,20 @@ inline constexpr char kUsage[] =
     "  --no-progress\n"
     "               zeigt auf einem Terminal nicht an, wie weit eine lange\n"
     "               Berechnung ist\n"
+    "  --solutions K\n"
+    "               listet die ersten K Lösungen (1 bis 1000000) von der kleinsten\n"
+    "               an, mit --norm K Lösungen jeder Klasse\n"
+    "  --norm N     löst x² - D·y² = N (N ganz, nicht 0, |N| bis 2147483647): die\n"
+    "               kleinste Lösung jeder Klasse, nach y und x geordnet; für ein\n"
+    "               Quadrat D alle Lösungen mit y >= 0; N = 1 wie ohne die Option\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Beispiele:\n"
+    "  pell --solutions 3 61        die drei kleinsten Lösungen für D = 61\n"
+    "  pell --norm -3 7             die Klassen von x² - 7·y² = -3\n"
+    "  seq 2 99 | pell --norm 2 -   x² - D·y² = 2 für D = 2 bis 99\n"
     "\n"
     "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
     "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
@@ -45,11 +57,10 @@ inline constexpr char kVersion[] = "pell (Pellsche Gleichung) " PELL_VERSION "\n
 
 // Then the usage.
 inline constexpr char kUnknownOption[] = "pell: unbekannte Option '{}'\n";
-inline constexpr char kBadMaxPeriod[] =
-    "pell: ungültiger Wert '{}' für --max-period: erwartet wird eine ganze Zahl von 1 bis "
-    "2147483647\n";
-inline constexpr char kMissingMaxPeriod[] =
-    "pell: --max-period fehlt der Wert: erwartet wird eine ganze Zahl von 1 bis 2147483647\n";
+// The value, the option, what it expects.
+inline constexpr char kBadValue[] = "pell: ungültiger Wert '{}' für {}: erwartet wird {}\n";
+// The option, what it expects.
+inline constexpr char kMissingValue[] = "pell: {} fehlt der Wert: erwartet wird {}\n";
 
 // With the reason, such as kNoSpace.
 inline constexpr char kWriteFailed[] = "pell: Schreiben fehlgeschlagen: {}\n";
@@ -104,11 +115,19 @@ inline constexpr char kY[] = "y";
 inline constexpr char kMinusOne[] = "minus_one";
 inline constexpr char kReason[] = "reason";
 inline constexpr char kError[] = "error";
+// With --norm: N.
+inline constexpr char kNorm[] = "norm";
+// With --solutions or --norm: an array of objects with "x" and "y", and
+// "class" where both were given.
+inline constexpr char kSolutions[] = "solutions";
+inline constexpr char kClass[] = "class";
 
 inline constexpr char kReasonAtMostOne[] = "D<=1";
 inline constexpr char kReasonSquare[] = "square";
 inline constexpr char kReasonPeriodTooLong[] = "period_too_long";
 inline constexpr char kReasonCheckFailed[] = "check_failed";
+inline constexpr char kReasonNoClass[] = "no_class";
+inline constexpr char kReasonCycleTooLong[] = "cycle_too_long";
 }  // namespace json_names
 
 namespace cli_texts {

@@ -5,6 +5,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <new>
 #include <string>
@@ -52,8 +54,9 @@ std::string RejectionOf(const Options& options) {
   if (options.action == Action::UsageError) {
     return Format(cli_texts::kUnknownOption, {options.rejectedArgument});
   }
-  if (!options.maxPeriodGiven) return cli_texts::kMissingMaxPeriod;
-  return Format(cli_texts::kBadMaxPeriod, {options.rejectedArgument});
+  const TValuedOption& option = *options.rejectedOption;
+  if (!options.valueGiven) return Format(cli_texts::kMissingValue, {option.name, option.expected});
+  return Format(cli_texts::kBadValue, {options.rejectedArgument, option.name, option.expected});
 }
 
 // Memory ran out, no block of the reserve is left, and std::bad_alloc could
@@ -108,10 +111,8 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 // rendering writes for that, and the batch goes on.
 class TBatch final : public TLineRun {
  public:
-  TBatch(const TRendering& rendering, Integer maxPeriod, bool anyD, TTerminalProgress& progress)
-      : rendering_(rendering),
-        source_{TPairSource::TMethod::ProductTree, maxPeriod, anyD},
-        progress_(progress) {}
+  TBatch(const TRendering& rendering, const TPairSource& source, TTerminalProgress& progress)
+      : rendering_(rendering), source_(source), progress_(progress) {}
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -149,12 +150,34 @@ class TBatch final : public TLineRun {
   }
 
   const TRendering& rendering_;
-  // pell needs the pair alone, not every convergent that the window keeps.
   const TPairSource source_;
   TTerminalProgress& progress_;
   TRunOutput output_;
   bool anyFailed_ = false;
 };
+
+// The cycles that the search for the classes of x² - D·y² = N goes through
+// are as long as periods of other numbers of the same size, a million terms
+// at most for D below 2^31: this many, or the longest period allowed, bound
+// them, so that no D makes the search endless.
+constexpr std::size_t kLongestSearchedCycle = std::size_t{1} << 22;
+
+// pell needs the pair alone, not every convergent that the window keeps.
+TPairSource SourceOf(const Options& options) {
+  TPairSource source;
+  source.method = TPairSource::TMethod::ProductTree;
+  source.maxPeriod = options.maxPeriod;
+  source.anyD = options.anyD;
+  TSolutionRequest& request = source.request;
+  request.solutionsGiven = options.solutions != 0;
+  request.normGiven = options.norm != 0;
+  if (request.solutionsGiven) request.solutions = options.solutions;
+  if (request.normGiven) request.norm = options.norm;
+  request.longestCycle =
+      std::max(kLongestSearchedCycle, static_cast<std::size_t>(options.maxPeriod));
+  request.keepTexts = options.json;
+  return source;
+}
 
 // Runs each text in order, and each line of standard input in place of a
 // "-". Stops at a failed write or read, which is reported. Returns the exit
@@ -162,7 +185,7 @@ class TBatch final : public TLineRun {
 // message or writing or reading failed.
 int RunBatch(const Options& options) {
   TTerminalProgress progress(options.progress && isatty(STDERR_FILENO) == 1);
-  TBatch batch(options.json ? kJson : kListing, options.maxPeriod, options.anyD, progress);
+  TBatch batch(options.json ? kJson : kListing, SourceOf(options), progress);
   const bool completed = options.ForEachText([&batch](std::string_view text) {
     return text == kStandardInput ? ForEachInputLine(batch) : batch(text);
   });
@@ -183,7 +206,7 @@ int main(int argc, char** argv) {
       case Action::Version:
         return Print(cli_texts::kVersion);
       case Action::UsageError:
-      case Action::BadMaxPeriod:
+      case Action::BadValue:
         return RejectOption(RejectionOf(options));
       case Action::Run:
         break;

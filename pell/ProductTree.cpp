@@ -244,13 +244,26 @@ void ConvergentOfHalfPeriod(const THalfPeriod& half, TLimbs& p, TLimbs& q) {
 
 }  // namespace
 
-void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
+namespace {
+
+template <typename Term>
+void FirstColumnOfTerms(std::span<const Term> terms, TInteger& p, TInteger& q) {
   const std::vector<TWordMatrix> leaves = Leaves(terms);
   TLimbs pLimbs;
   TLimbs qLimbs;
   FirstColumn(leaves, pLimbs, qLimbs);
   LimbsToInteger(p, pLimbs);
   LimbsToInteger(q, qLimbs);
+}
+
+}  // namespace
+
+void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q) {
+  FirstColumnOfTerms(terms, p, q);
+}
+
+void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q) {
+  FirstColumnOfTerms(terms, p, q);
 }
 
 void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {

@@ -27,14 +27,6 @@ std::string DigitLine(std::string_view digits) {
   return line;
 }
 
-void AddDigitLines(TStrings& items, std::string_view digits) {
-  while (digits.size() > kLineDigits) {
-    items.Add(DigitLine(digits.substr(0, kLineDigits)));
-    digits.remove_prefix(kLineDigits);
-  }
-  if (!digits.empty()) items.Add(DigitLine(digits));
-}
-
 // For an odd period r the convergent p(r-1)/q(r-1), which both solvers
 // have, gives p² - D·q² = -1; checkX and checkY hold the check's work. The
 // listed period counts here: for the few D = a² + 1 whose a(1) the solver
@@ -118,6 +110,14 @@ TSolutionShown SolverFailed(TStrings& items) {
 
 }  // namespace
 
+void AddDigitLines(TStrings& items, std::string_view digits) {
+  while (digits.size() > kLineDigits) {
+    items.Add(DigitLine(digits.substr(0, kLineDigits)));
+    digits.remove_prefix(kLineDigits);
+  }
+  if (!digits.empty()) items.Add(DigitLine(digits));
+}
+
 // d and value share a type, not a meaning; the callers pass value as the literal 1 or -1.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Boolean SatisfiesPell(const TInteger& x, const TInteger& y, Int64 d, Int64 value,
@@ -155,9 +155,41 @@ TSolutionShown ShowSolution(TStrings& items, Int64 d, std::optional<Integer> min
   return shown;
 }
 
+namespace {
+
+// The solutions that a request asks for, from the pair as integers, once
+// the pair has passed its check; for N = 1 the first is the pair, and the
+// solution of x² - D·y² = -1 goes with it.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its limit, as everywhere
+TSolutionShown ShowRequestedOfProduct(TStrings& items, Int64 d, Integer maxPeriod,
+                                      std::optional<Integer> minusOneOfPeriod,
+                                      const TSolutionRequest& request, TPeriodProduct& product) {
+  TPeriodSolution solution = product.Solve(d, maxPeriod);
+  if (solution.period < 1) return SolverFailed(items);
+  TInteger checkX;
+  TInteger checkY;
+  TSolutionShown shown;
+  if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) {
+    items.Add(texts::kNoSolution);
+    shown.lines = TSolutionLines::CheckFailed;
+    return shown;
+  }
+  shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
+  if (shown.lines == TSolutionLines::Requested && request.norm == 1 && minusOneOfPeriod) {
+    shown.minusOne = MinusOneOfProduct(d, *minusOneOfPeriod, product, checkX, checkY);
+  }
+  return shown;
+}
+
+}  // namespace
+
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
-                                         std::optional<Integer> minusOneOfPeriod) {
+                                         std::optional<Integer> minusOneOfPeriod,
+                                         const TSolutionRequest& request) {
   TPeriodProduct product;
+  if (!request.Plain()) {
+    return ShowRequestedOfProduct(items, d, maxPeriod, minusOneOfPeriod, request, product);
+  }
   TPeriodLimbs solution = product.SolveInLimbs(d, maxPeriod);
   if (solution.period < 1) return SolverFailed(items);
   TSolutionShown shown = ShowCheckedLimbs(items, d, solution.x, solution.y);

@@ -61,15 +61,23 @@ void ListWideTerms(TStrings& items, TRunResult& result, Int64 d) {
 void RecordShown(TRunResult& result, TSolutionShown&& shown) {
   switch (shown.lines) {
     case TSolutionLines::Pair:
+    case TSolutionLines::Requested:
       result.end = TRunEnd::Solved;
       result.solution = std::move(shown.solution);
       result.minusOne = std::move(shown.minusOne);
+      result.solutions = std::move(shown.solutions);
       return;
     case TSolutionLines::SolverFailed:
       result.reason = TNoSolutionReason::PeriodTooLong;
       break;
     case TSolutionLines::CheckFailed:
       result.reason = TNoSolutionReason::CheckFailed;
+      break;
+    case TSolutionLines::NoClass:
+      result.reason = TNoSolutionReason::NoClass;
+      break;
+    case TSolutionLines::CycleTooLong:
+      result.reason = TNoSolutionReason::CycleTooLong;
       break;
   }
   result.end = TRunEnd::NoSolution;
@@ -93,6 +101,13 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
     ListWideTerms(items, result, d);
   }
   items.Add("");
+  const TSolutionRequest& request = source.request;
+  // x² - D·y² = N for a square D >= 1 has finitely many solutions.
+  if (!HasSolution(d) && d >= 1 && request.norm != 1 &&
+      source.method == TPairSource::TMethod::ProductTree) {
+    RecordShown(result, ShowSquareNormSolutions(items, d, request));
+    return;
+  }
   if (!HasSolution(d)) {
     items.Add(texts::kNoSolution);
     result.end = TRunEnd::NoSolution;
@@ -101,9 +116,10 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result, source.method == TPairSource::TMethod::ProductTree
-                          ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod)
-                          : ShowSolution(items, d, minusOneOfPeriod));
+  RecordShown(result,
+              source.method == TPairSource::TMethod::ProductTree
+                  ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod, request)
+                  : ShowSolution(items, d, minusOneOfPeriod));
 }
 
 void RunCalculation(TCalculationWindow& window) {

@@ -27,7 +27,8 @@ using pell_process::Source;
 using pell_process::Text;
 
 constexpr char kUsage[] =
-    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--] [TEXT]...\n"
+    "Aufruf: pell [--json] [--any-d] [--max-period N] [--no-progress] [--solutions K]\n"
+    "            [--norm N] [--] [TEXT]...\n"
     "       pell -h | --help | --version\n"
     "Berechnet für die Zahl D in jedem TEXT den Kettenbruch von Wurzel(D) und die\n"
     "kleinste Lösung der Pellschen Gleichung x² - D·y² = 1 und gibt die Zeilen der\n"
@@ -44,9 +45,20 @@ constexpr char kUsage[] =
     "  --no-progress\n"
     "               zeigt auf einem Terminal nicht an, wie weit eine lange\n"
     "               Berechnung ist\n"
+    "  --solutions K\n"
+    "               listet die ersten K Lösungen (1 bis 1000000) von der kleinsten\n"
+    "               an, mit --norm K Lösungen jeder Klasse\n"
+    "  --norm N     löst x² - D·y² = N (N ganz, nicht 0, |N| bis 2147483647): die\n"
+    "               kleinste Lösung jeder Klasse, nach y und x geordnet; für ein\n"
+    "               Quadrat D alle Lösungen mit y >= 0; N = 1 wie ohne die Option\n"
     "  --           beendet die Optionen: alles danach ist TEXT\n"
     "  -h, --help   gibt diese Hilfe aus\n"
     "  --version    gibt Namen und Version aus\n"
+    "\n"
+    "Beispiele:\n"
+    "  pell --solutions 3 61        die drei kleinsten Lösungen für D = 61\n"
+    "  pell --norm -3 7             die Klassen von x² - 7·y² = -3\n"
+    "  seq 2 99 | pell --norm 2 -   x² - D·y² = 2 für D = 2 bis 99\n"
     "\n"
     "Rückgabewert: 0, wenn jede Berechnung gelaufen ist; 1, wenn eine mit einer\n"
     "Fehlermeldung endete oder Schreiben oder Lesen fehlschlug; 2 bei falschem Aufruf.\n";
@@ -103,6 +115,19 @@ std::string BadMaxPeriod(const std::string& value) {
   return "pell: ungültiger Wert '" + value +
          "' für --max-period: erwartet wird eine ganze Zahl von 1 bis 2147483647\n" + kUsage;
 }
+
+// The usage error of a bad --solutions or --norm value.
+std::string BadValue(const std::string& option, const std::string& value) {
+  const std::string expected = option == "--norm"
+                                   ? "eine ganze Zahl ungleich 0 von -2147483647 bis 2147483647"
+                                   : "eine ganze Zahl von 1 bis 1000000";
+  return "pell: ungültiger Wert '" + value + "' für " + option + ": erwartet wird " + expected +
+         "\n" + kUsage;
+}
+
+// The header and the expansion of D = 7, before what is solved.
+const std::string kHeader7 =
+    Text({"D = 7", "", "Kettenbruch Wurzel(D) = ", "[2, 1; 1; 1; 4; ]", "Periodenlänge = 4", ""});
 
 std::vector<ProgramCase> ProgramCases() {
   const std::string unknownOption = std::string("pell: unbekannte Option '--jsn'\n") + kUsage;
@@ -314,6 +339,127 @@ std::vector<ProgramCase> ProgramCases() {
        .err = std::string("pell: --max-period fehlt der Wert: erwartet wird eine ganze Zahl von 1 "
                           "bis 2147483647\n") +
               kUsage},
+      // --solutions and --norm: bad values are usage errors, as for --max-period.
+      {.name = "NormZero",
+       .call = {.arguments = {"--norm", "0", "61"}},
+       .exitCode = 2,
+       .err = BadValue("--norm", "0")},
+      {.name = "NormNoNumber",
+       .call = {.arguments = {"--norm=x2"}},
+       .exitCode = 2,
+       .err = BadValue("--norm", "x2")},
+      {.name = "NormPlusSign",
+       .call = {.arguments = {"--norm", "+2"}},
+       .exitCode = 2,
+       .err = BadValue("--norm", "+2")},
+      {.name = "NormBelowRange",
+       .call = {.arguments = {"--norm", "-2147483648"}},
+       .exitCode = 2,
+       .err = BadValue("--norm", "-2147483648")},
+      {.name = "NormWithoutValue",
+       .call = {.arguments = {"61", "--norm"}},
+       .exitCode = 2,
+       .err = std::string("pell: --norm fehlt der Wert: erwartet wird eine ganze Zahl ungleich 0 "
+                          "von -2147483647 bis 2147483647\n") +
+              kUsage},
+      {.name = "SolutionsZero",
+       .call = {.arguments = {"--solutions", "0"}},
+       .exitCode = 2,
+       .err = BadValue("--solutions", "0")},
+      {.name = "SolutionsAboveAMillion",
+       .call = {.arguments = {"--solutions=1000001"}},
+       .exitCode = 2,
+       .err = BadValue("--solutions", "1000001")},
+      {.name = "SolutionsNegative",
+       .call = {.arguments = {"--solutions", "-3"}},
+       .exitCode = 2,
+       .err = BadValue("--solutions", "-3")},
+      // The lines: a heading per solution, x and y in digit lines; a
+      // negative x under " x = -" with the digits of |x|.
+      {.name = "SolutionsOneIsThePlainListing",
+       .call = {.arguments = {"--solutions", "1", "61"}},
+       .out = kRun61},
+      {.name = "NormOneIsThePlainListing",
+       .call = {.arguments = {"--norm=1", "61"}},
+       .out = kRun61},
+      {.name = "SolutionsThree",
+       .call = {.arguments = {"--solutions", "3", "7"}},
+       .out = kHeader7 +
+              Text({"Kleinste Lösung der Pellschen Gleichung", " x = ", "  8    ",
+                    " y = ", "  3    ", "2. Lösung der Pellschen Gleichung", " x = ", "  127    ",
+                    " y = ", "  48    ", "3. Lösung der Pellschen Gleichung", " x = ", "  2024    ",
+                    " y = ", "  765    "})},
+      {.name = "NormClasses",
+       .call = {.arguments = {"--norm", "-3", "7"}},
+       .out =
+           kHeader7 + Text({"Kleinste Lösung der Klasse 1 von x² - D·y² = -3", " x = -", "  2    ",
+                            " y = ", "  1    ", "Kleinste Lösung der Klasse 2 von x² - D·y² = -3",
+                            " x = ", "  2    ", " y = ", "  1    "})},
+      {.name = "SolutionsOfEachClass",
+       .call = {.arguments = {"--solutions", "2", "--norm", "2", "7"}},
+       .out = kHeader7 + Text({"Kleinste Lösung der Klasse 1 von x² - D·y² = 2", " x = ", "  3    ",
+                               " y = ", "  1    ", "2. Lösung der Klasse 1 von x² - D·y² = 2",
+                               " x = ", "  45    ", " y = ", "  17    "})},
+      {.name = "NormWithoutClass",
+       .call = {.arguments = {"--norm", "3", "7"}},
+       .out = kHeader7 + Text({"keine Lösung"})},
+      {.name = "NormOfASquare",
+       .call = {.arguments = {"--solutions", "5", "--norm", "7", "9"}},
+       .out = Text({"D = 9", "", "Kettenbruch Wurzel(D) = ", "[3, ]", "Periodenlänge = 0", "",
+                    "Kleinste Lösung der Klasse 1 von x² - D·y² = 7", " x = -", "  4    ",
+                    " y = ", "  1    ", "Kleinste Lösung der Klasse 2 von x² - D·y² = 7",
+                    " x = ", "  4    ", " y = ", "  1    "})},
+      {.name = "NormBeyondTheLongestPeriod",
+       .call = {.arguments = {"--max-period", "10", "--norm", "15", "61"}},
+       .out = run61WithoutSolution,
+       .err = "pell: D = 61: Die Periode hat 11 Glieder, mehr als die 10, die der Löser "
+              "verarbeitet; die Lösung wurde nicht berechnet.\n"},
+      {.name = "NormOfEachInputLine",
+       .call = {.arguments = {"--norm", "-3", "-"}, .input = "7\n5\n"},
+       .out =
+           kHeader7 +
+           Text({"Kleinste Lösung der Klasse 1 von x² - D·y² = -3", " x = -", "  2    ",
+                 " y = ", "  1    ", "Kleinste Lösung der Klasse 2 von x² - D·y² = -3",
+                 " x = ", "  2    ", " y = ", "  1    ", "", "D = 5", "",
+                 "Kettenbruch Wurzel(D) = ", "[2, 4; ]", "Periodenlänge = 1", "", "keine Lösung"})},
+      // JSON: "norm" where --norm is given, "solutions" in the listing's
+      // order, "class" where both options are; x and y of the line only
+      // where the Pell equation's pair is listed.
+      {.name = "NormJson",
+       .call = {.arguments = {"--json", "--norm", "15", "61"}},
+       .out = "{\"text\":\"61\",\"D\":61,\"terms\":[7,1,4,3,1,2,2,1,3,4,1,14],\"period\":11,"
+              "\"norm\":15,\"solutions\":[{\"x\":\"-86\",\"y\":\"11\"},{\"x\":\"86\",\"y\":"
+              "\"11\"},{\"x\":\"-7162\",\"y\":\"917\"},{\"x\":\"7162\",\"y\":\"917\"}]}\n"},
+      {.name = "SolutionsJson",
+       .call = {.arguments = {"--json", "--solutions", "2", "7"}},
+       .out = "{\"text\":\"7\",\"D\":7,\"terms\":[2,1,1,1,4],\"period\":4,\"x\":\"8\",\"y\":"
+              "\"3\",\"solutions\":[{\"x\":\"8\",\"y\":\"3\"},{\"x\":\"127\",\"y\":\"48\"}]}\n"},
+      {.name = "SolutionsOfEachClassJson",
+       .call = {.arguments = {"--json", "--solutions=2", "--norm=-3", "7"}},
+       .out = "{\"text\":\"7\",\"D\":7,\"terms\":[2,1,1,1,4],\"period\":4,\"norm\":-3,"
+              "\"solutions\":[{\"class\":1,\"x\":\"-2\",\"y\":\"1\"},{\"class\":1,\"x\":"
+              "\"5\",\"y\":\"2\"},{\"class\":2,\"x\":\"2\",\"y\":\"1\"},{\"class\":2,"
+              "\"x\":\"37\",\"y\":\"14\"}]}\n"},
+      {.name = "NormOneJson",
+       .call = {.arguments = {"--json", "--norm", "1", "61"}},
+       .out = "{\"text\":\"61\",\"D\":61,\"terms\":[7,1,4,3,1,2,2,1,3,4,1,14],\"period\":11,"
+              "\"norm\":1,\"x\":\"1766319049\",\"y\":\"226153980\",\"minus_one\":{\"x\":"
+              "\"29718\",\"y\":\"3805\"},\"solutions\":[{\"x\":\"1766319049\",\"y\":"
+              "\"226153980\"}]}\n"},
+      {.name = "NormWithoutClassJson",
+       .call = {.arguments = {"--json", "--norm", "3", "7"}},
+       .out = "{\"text\":\"7\",\"D\":7,\"terms\":[2,1,1,1,4],\"period\":4,\"norm\":3,"
+              "\"reason\":\"no_class\"}\n"},
+      // With --any-d beyond 32 bits: D = a² + 30030, 30030 | 2a, whose
+      // class of (a, 1) holds a·x1 + D·y1 next, x1 = 2a²/30030 + 1 and
+      // y1 = 2a/30030.
+      {.name = "SolutionsOfEachClassBeyond32Bits",
+       .call = {.arguments = {"--any-d", "--json", "--solutions", "2", "--norm", "-30030",
+                              "9018009000000030030"}},
+       .out = "{\"text\":\"9018009000000030030\",\"D\":9018009000000030030,\"terms\":[3003000000,"
+              "200000,6006000000],\"period\":2,\"norm\":-30030,\"solutions\":[{\"class\":1,\"x\":"
+              "\"3003000000\",\"y\":\"1\"},{\"class\":1,\"x\":\"3607203600000009009000000\",\"y\":"
+              "\"1201200000000001\"}]}\n"},
       {.name = "NoNoteForSquare", .call = {.arguments = {"4"}}, .out = kRun4},
       {.name = "NoNoteForSolved", .call = {.arguments = {"61"}}, .out = kRun61},
 

@@ -45,6 +45,12 @@ static void PrintTo(TNoSolutionReason reason, std::ostream* os) {
     case TNoSolutionReason::CheckFailed:
       *os << "CheckFailed";
       return;
+    case TNoSolutionReason::NoClass:
+      *os << "NoClass";
+      return;
+    case TNoSolutionReason::CycleTooLong:
+      *os << "CycleTooLong";
+      return;
   }
 }
 
@@ -485,7 +491,7 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
   // The product first: the region kept after a run counts for the next one.
   const std::size_t before = digit_memory::MappedRegionBytes();
   EXPECT_EQ(RunCalculationShowingError(productRun, TMinusOne::Skip,
-                                       {TPairSource::TMethod::ProductTree, MaxTerms - 1})
+                                       {TPairSource::TMethod::ProductTree, MaxTerms - 1, false, {}})
                 .end,
             TRunEnd::Solved);
   EXPECT_EQ(RunCalculationShowingError(windowRun).end, TRunEnd::Solved);

@@ -22,5 +22,14 @@ inline void PrintTo(TSolutionLines lines, std::ostream* os) {
     case TSolutionLines::CheckFailed:
       *os << "CheckFailed";
       return;
+    case TSolutionLines::Requested:
+      *os << "Requested";
+      return;
+    case TSolutionLines::NoClass:
+      *os << "NoClass";
+      return;
+    case TSolutionLines::CycleTooLong:
+      *os << "CycleTooLong";
+      return;
   }
 }

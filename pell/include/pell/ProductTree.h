@@ -16,12 +16,15 @@
 
 #include "bigint/UBigInteger.h"
 #include "bigint/UPackedLimbs.h"
+#include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
 
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q);
+// The same for terms of 64 bits, each positive and below 2^63.
+void ConvergentOfTerms(std::span<const Int64> terms, TInteger& p, TInteger& q);
 
 struct THalfPeriod;
 
@@ -81,6 +84,9 @@ class TPeriodProduct {
 
 // ShowSolution with the product of the period instead of TPell, for periods
 // up to maxPeriod: the same lines and the same check, in objects of its own;
-// the unit's variables are not created.
+// the unit's variables are not created. A request beyond the plain one lists
+// its solutions in place of the pair (pell/NormListing.h), once the pair
+// has passed its check.
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
-                                         std::optional<Integer> minusOneOfPeriod = std::nullopt);
+                                         std::optional<Integer> minusOneOfPeriod = std::nullopt,
+                                         const TSolutionRequest& request = {});

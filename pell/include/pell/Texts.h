@@ -11,3 +11,13 @@ inline constexpr char kDHeader[] = "D = ";
 inline constexpr char kContinuedFraction[] = "Kettenbruch Wurzel(D) = ";
 inline constexpr char kPeriodLength[] = "Periodenlänge = ";
 }  // namespace texts
+
+// The headings of the solutions that --solutions and --norm ask for; "{}"
+// takes the number of the solution, of the class and N, in that order.
+namespace texts {
+inline constexpr char kNthSolution[] = "{}. Lösung der Pellschen Gleichung";
+inline constexpr char kSmallestOfClass[] = "Kleinste Lösung der Klasse {} von x² - D·y² = {}";
+inline constexpr char kNthOfClass[] = "{}. Lösung der Klasse {} von x² - D·y² = {}";
+// The label of a negative x: its digits follow as those of |x|.
+inline constexpr char kNegativeXLabel[] = " x = -";
+}  // namespace texts

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
@@ -70,6 +71,10 @@ extern std::unique_ptr<TInteger> CheckY;
 // Solver writes x and y into SolutionX and SolutionY.
 TSolutionShown ShowSolution(TStrings& items, Int64 d,
                             std::optional<Integer> minusOneOfPeriod = std::nullopt);
+
+// Appends a text of decimal digits in digit lines: "  " and five groups of
+// ten, the last line as long as the digits left.
+void AddDigitLines(TStrings& items, std::string_view digits);
 
 // Whether x² - D·y² = value, exactly. xSquared ends as x² - D·y² and
 // dySquared as D·y²; either may be neither x nor y.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pell/ExactExpansion.h"
+#include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
 #include "pell/UPell.h"
 #include "platform/Strings.h"
@@ -43,8 +44,14 @@ enum class TNoSolutionReason {
   // The period is longer than the solver's term limit: MaxTerms - 1 = 7499,
   // or the longest period that pell was told to accept.
   PeriodTooLong,
-  // The pair that the solver found does not satisfy x² - D·y² = 1.
+  // The pair that the solver found, or a solution asked for, does not
+  // satisfy its equation.
   CheckFailed,
+  // x² - D·y² = N, asked for with --norm, has no solution.
+  NoClass,
+  // A cycle of the search for the classes of x² - D·y² = N is longer than
+  // the longest one searched.
+  CycleTooLong,
 };
 
 // How a run finds the pair that it checks and lists.
@@ -62,6 +69,9 @@ struct TPairSource {
   // D beyond the window's range, up to 2^63 - 1, as pell --any-d reads the
   // text (StrToInt64), expanded exactly and solved by the product tree.
   bool anyD = false;
+  // What pell lists beyond the pair (--solutions, --norm), with the product
+  // tree only; the window lists the pair alone.
+  TSolutionRequest request;
 };
 
 // Whether a run also looks for the solution of x² - D·y² = -1.
@@ -86,8 +96,12 @@ struct TRunResult {
   TRunEnd end = TRunEnd::Failed;
   // When end is NoSolution.
   TNoSolutionReason reason = TNoSolutionReason::AtMostOne;
-  // x and y as listed, when end is Solved.
+  // x and y of x² - D·y² = 1 as listed, when end is Solved and the run
+  // listed them (not for --norm N with N != 1).
   TDecimalPair solution;
+  // The solutions listed for --solutions or --norm, when the request keeps
+  // their texts, with their classes.
+  std::vector<TListedSolution> solutions;
   // When asked for, end is Solved, the period is odd and the pair satisfies
   // x² - D·y² = -1.
   std::optional<TDecimalPair> minusOne;
