@@ -722,7 +722,7 @@ TEST_P(PellProgramTableTest, WritesAndExits) {
 INSTANTIATE_TEST_SUITE_P(, PellProgramTableTest, ::testing::ValuesIn(ProgramCases()), RowName());
 
 // D = 100000000000031 (period 6,300,568, x of 3,246,579 digits) takes some
-// seconds: its progress shows on a terminal, the products' and the check's,
+// seconds: its progress shows on a terminal, the products' at least,
 // and is erased at the end; into a file, and with --no-progress, standard
 // error stays empty, and the output is the same bytes in each case.
 TEST(PellLongRunTest, ShowsProgressOnATerminalOnly) {
@@ -731,7 +731,8 @@ TEST(PellLongRunTest, ShowsProgressOnATerminalOnly) {
       pell_process::Run(Call{.arguments = run, .errorSink = ErrorSink::kTerminal});
   EXPECT_EQ(onTerminal.exitCode, 0);
   EXPECT_NE(onTerminal.err.find("\rpell: Produkte: "), std::string::npos) << onTerminal.err;
-  EXPECT_NE(onTerminal.err.find("\rpell: Prüfung x² - D·y² = 1"), std::string::npos);
+  // The check in limbs takes a fraction of a second, less than the time
+  // between two refreshes of the line, so its stage shows only sometimes.
   EXPECT_TRUE(onTerminal.err.ends_with("\r\x1b[K")) << onTerminal.err;
   const pell_process::Result intoFile = pell_process::Run(Call{.arguments = run});
   EXPECT_EQ(intoFile.err, "");
