@@ -144,6 +144,25 @@ void WriteDigits(Int64* product, const TWord* limbs, std::size_t limbCount, std:
   product[length] = 0;
 }
 
+// The convolution of the limbs in residues[2] and bLimbs (residues[2] alone
+// for a square) modulo each prime, into residues[k]. The last prime
+// transforms the limbs themselves; the others copies, the operand's in operand.
+void ConvolveModuloPrimes(const kernels::TKernelTable& loops, TWord* const* residues, TWord* bLimbs,
+                          TWord* operand, TWord* roots, std::size_t length, bool square) {
+  for (std::size_t k = 0; k < kPrimeCount; ++k) {
+    TWord* const residue = residues[k];
+    TWord* other = square ? residue : bLimbs;
+    if (k + 1 < kPrimeCount) {
+      std::copy(residues[2], residues[2] + length, residue);
+      if (!square) {
+        std::copy(bLimbs, bLimbs + length, operand);
+        other = operand;
+      }
+    }
+    loops.convolve(residue, other, length, kPrimes[k], roots);
+  }
+}
+
 void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, const Int64* a,
                             std::size_t aCount, const Int64* b, std::size_t bCount,
                             std::size_t length) {
@@ -163,19 +182,7 @@ void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, 
   TWord* const roots = words + 5 * length;
   WriteLimbs(residues[2], a, aCount, length);
   if (!square) WriteLimbs(bLimbs, b, bCount, length);
-  // The last prime transforms the limbs themselves; the others copies.
-  for (std::size_t k = 0; k < kPrimeCount; ++k) {
-    TWord* const residue = residues[k];
-    TWord* other = square ? residue : bLimbs;
-    if (k + 1 < kPrimeCount) {
-      std::copy(residues[2], residues[2] + length, residue);
-      if (!square) {
-        std::copy(bLimbs, bLimbs + length, operand);
-        other = operand;
-      }
-    }
-    loops.convolve(residue, other, length, kPrimes[k], roots);
-  }
+  ConvolveModuloPrimes(loops, residues, bLimbs, operand, roots, length, square);
   const std::size_t limbCount = (productDigits + kLimbDigits - 1) / kLimbDigits;
   CarryCoefficients(words, residues[1], residues[2], coefficients, limbCount);
   WriteDigits(product, words, limbCount, productDigits);
@@ -225,18 +232,7 @@ void MultiplyLimbs(const kernels::TKernelTable& loops, std::uint32_t* product,
     std::copy(b, b + bCount, bLimbs);
     std::fill(bLimbs + bCount, bLimbs + length, TWord{0});
   }
-  for (std::size_t k = 0; k < kPrimeCount; ++k) {
-    TWord* const residue = residues[k];
-    TWord* other = square ? residue : bLimbs;
-    if (k + 1 < kPrimeCount) {
-      std::copy(residues[2], residues[2] + length, residue);
-      if (!square) {
-        std::copy(bLimbs, bLimbs + length, operand);
-        other = operand;
-      }
-    }
-    loops.convolve(residue, other, length, kPrimes[k], roots);
-  }
+  ConvolveModuloPrimes(loops, residues, bLimbs, operand, roots, length, square);
   CarryCoefficients(scratch, residues[1], residues[2], coefficients, coefficients + 1);
   std::copy(scratch, scratch + coefficients + 1, product);
 }
