@@ -103,27 +103,25 @@ def check_box_centred(window, screen, frame, screenshot):
     print("     screenshot %s" % screenshot)
 
 
-def check_keys_after_click(window, pid, frame, key, clicks=True):
+def check_keys_after_click(window, pid, frame, key):
     """With the box open, clicks the window's close button and its dimmed
-    list: nothing happens behind the box, and key still closes it. Without
-    clicks, only the key."""
+    list: nothing happens behind the box, and key still closes it."""
     left, top, right, bottom = frame
     buttons = [find(window.frame, Atspi.Role.PUSH_BUTTON, name)
                for name in ("Minimieren", "Schließen")]
     check(all(button is not None and not button.get_state_set().contains(Atspi.StateType.ENABLED)
               for button in buttons),
           "the title bar's minimise and close are disabled while the box is open (%s)" % key)
-    if clicks:
-        xdotool("mousemove", str(right - CLOSE_FROM_RIGHT), str(top + TITLE_BAR_HEIGHT // 2),
-                "click", "1")
-        xdotool("mousemove", str(left + 40), str(bottom - 40), "click", "1")
-        # The clicks have reached the program once the box answers the bus
-        # again after them; then it must still be open.
-        check(poll(window.read_box, lambda read: read is not None) is not None and running(pid),
-              "after clicks on close and on the list the box is still open (%s)" % key)
+    xdotool("mousemove", str(right - CLOSE_FROM_RIGHT), str(top + TITLE_BAR_HEIGHT // 2),
+            "click", "1")
+    xdotool("mousemove", str(left + 40), str(bottom - 40), "click", "1")
+    # The clicks have reached the program once the box answers the bus
+    # again after them; then it must still be open.
+    check(poll(window.read_box, lambda read: read is not None) is not None and running(pid),
+          "after clicks on close and on the list the box is still open (%s)" % key)
     xdotool("key", key)
     closed = poll(lambda: window.alert() is None, bool)
-    check(closed, "%s closes the box%s" % (key, " after a click on the window" if clicks else ""))
+    check(closed, "%s closes the box after a click on the window" % key)
     check(running(pid), "the program still runs after the box (%s)" % key)
 
 
@@ -188,14 +186,9 @@ def main():
             window.set_text("abc")
             check_box_announced(window, MESSAGE, window_event=False)
             check_box_centred(window, screen, frame, screenshot)
-            # On weston a key after these clicks was lost in about one run
-            # of three, even alone on an idle machine, and the window's
-            # objects were gone from the bus afterwards: a fault not found
-            # yet. Until it is, weston gets the keys without the clicks.
-            clicks = name != "weston"
-            check_keys_after_click(window, pid, frame, "Escape", clicks)
+            check_keys_after_click(window, pid, frame, "Escape")
             open_box(window)
-            check_keys_after_click(window, pid, frame, "Return", clicks)
+            check_keys_after_click(window, pid, frame, "Return")
             check_long_messages(window, screen, frame, scale)
             # The window is usable again, its controls no longer blocked.
             run_solved(window, pell, "61", 11)

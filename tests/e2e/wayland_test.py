@@ -61,8 +61,22 @@ class Screen:
         self.pointer_corner = (self.width - POINTER_SIZE, self.height - POINTER_SIZE,
                                self.width, self.height)
 
-    def shot(self):
+    def enter(self):
+        """Moves the pointer out of the compositor's window and back in, to
+        its resting corner. weston's X11 backend misses a pointer that is
+        already inside its window when that window appears: until the pointer
+        enters, weston keeps its own at (0, 0), on the launcher of its panel,
+        and every click opens a terminal that takes the keyboard."""
+        outside = subprocess.run(["xdotool", "getdisplaygeometry"], check=True,
+                                 capture_output=True, text=True).stdout.split()
+        outside = [int(value) - 1 for value in outside]
+        assert outside[0] >= self.width or outside[1] >= self.height, \
+            "the X screen has room beside the compositor's window"
+        xdotool("mousemove", *map(str, outside))
         xdotool("mousemove", *map(str, self.rest))
+
+    def shot(self):
+        self.enter()
         with tempfile.NamedTemporaryFile(suffix=".png") as png:
             subprocess.run(["import", "-window", "root", png.name], check=True)
             image = Image.open(png.name).convert("RGB")
