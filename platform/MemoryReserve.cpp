@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace memory_reserve {
@@ -21,15 +22,21 @@ constexpr int kDefaultTopPad = 128 * 1024;
 std::array<void*, kBlocks> blocks{};
 TLastResort lastResort = nullptr;
 
+// The pieces of a run on other threads may run out of memory at once.
+std::mutex blocksInUse;
+
 void FreeBlockAndThrow() {
-  for (void*& block : blocks) {
-    if (block == nullptr) continue;
-    // From here on memory is short: the heap grows by what is asked, not
-    // by a margin that would not fit.
-    mallopt(M_TOP_PAD, 0);
-    std::free(block);
-    block = nullptr;
-    throw std::bad_alloc();
+  {
+    const std::lock_guard<std::mutex> only(blocksInUse);
+    for (void*& block : blocks) {
+      if (block == nullptr) continue;
+      // From here on memory is short: the heap grows by what is asked, not
+      // by a margin that would not fit.
+      mallopt(M_TOP_PAD, 0);
+      std::free(block);
+      block = nullptr;
+      throw std::bad_alloc();
+    }
   }
   lastResort();
 }
