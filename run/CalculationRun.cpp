@@ -46,14 +46,19 @@ void ListTerms(TStrings& items, TRunResult& result, Integer d) {
 // Every period: the longest, that of 2^63 - 1, has 43,700,392 terms.
 constexpr std::size_t kEveryPeriod = INT32_MAX;
 
-// The listing of D beyond 32 bits: the exact expansion, which a negative D
-// does not reach. Its square root raises EInvalidOp, as the window's does.
-void ListWideTerms(TStrings& items, TRunResult& result, Int64 d) {
+// The exact expansion of D beyond 32 bits, which a negative D does not
+// reach: its square root raises EInvalidOp, as the window's does.
+void ExpandWide(TRunResult& result, Int64 d) {
   if (d < 0) ExtSqrt(static_cast<Extended>(d));
-  THalfPeriod half = ExpandHalfPeriod(d, kEveryPeriod);
+  result.wideTerms = ExpandHalfPeriod(d, kEveryPeriod);
+}
+
+// The listing of D beyond 32 bits, from its expansion.
+void ListWideTerms(TStrings& items, TRunResult& result) {
+  const THalfPeriod& half = result.wideTerms;
   ListContinuedFraction(items, half.period, [&half](std::size_t i) { return half.Term(i); });
   result.period = static_cast<Integer>(half.period);
-  result.wideTerms = std::move(half);
+  items.Add("");
 }
 
 // For 2 <= D <= 2147483647 that is not a square the solver fails only on a
@@ -95,16 +100,28 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   items.Add(std::string(texts::kDHeader) + window.InputText());
   items.Add("");
   items.Add(texts::kContinuedFraction);
+  const TSolutionRequest& request = source.request;
+  const bool product = source.method == TPairSource::TMethod::ProductTree;
   if (d >= INT32_MIN && d <= INT32_MAX) {
     ListTerms(items, result, static_cast<Integer>(d));
+    items.Add("");
   } else {
-    ListWideTerms(items, result, d);
+    ExpandWide(result, d);
+    if (HasSolution(d) && product) {
+      // The listing needs the expansion alone: it is written while the
+      // product of the period is made, from the same expansion.
+      const std::optional<Integer> minusOneOfPeriod =
+          minusOne == TMinusOne::Find ? std::optional<Integer>(result.wideTerms.period)
+                                      : std::nullopt;
+      TExpandedPeriod expanded{&result.wideTerms, [&] { ListWideTerms(items, result); }};
+      RecordShown(result, ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod,
+                                                    request, std::move(expanded)));
+      return;
+    }
+    ListWideTerms(items, result);
   }
-  items.Add("");
-  const TSolutionRequest& request = source.request;
   // x² - D·y² = N for a square D >= 1 has finitely many solutions.
-  if (!HasSolution(d) && d >= 1 && request.norm != 1 &&
-      source.method == TPairSource::TMethod::ProductTree) {
+  if (!HasSolution(d) && d >= 1 && request.norm != 1 && product) {
     RecordShown(result, ShowSquareNormSolutions(items, d, request));
     return;
   }
@@ -116,10 +133,9 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result,
-              source.method == TPairSource::TMethod::ProductTree
-                  ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod, request)
-                  : ShowSolution(items, d, minusOneOfPeriod));
+  RecordShown(result, product ? ShowPeriodProductSolution(items, d, source.maxPeriod,
+                                                          minusOneOfPeriod, request)
+                              : ShowSolution(items, d, minusOneOfPeriod));
 }
 
 void RunCalculation(TCalculationWindow& window) {

@@ -10,16 +10,40 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
 #include "bigint/UPackedLimbs.h"
 #include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
+#include "platform/Parallel.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
+
+// Independent long products run side by side from operands of this many
+// limbs on (some 18,000 digits): such a product takes a fraction of a
+// millisecond, several times what a thread takes to start, and measured
+// runs at 10^13 and 10^14 gain down to here. Shorter ones stay on their
+// thread, in order, as the sweeps that fail allocations one by one need.
+inline constexpr std::size_t kParallelProductLimbs = 2048;
+
+// Runs the pieces, independent work on operands of about limbs limbs: side
+// by side from kParallelProductLimbs on, else one after the other in their
+// order. An exception of a piece reaches the caller once all have ended.
+// The product tree recurses through it, to the logarithm of its leaves.
+template <typename... TPieces>
+// NOLINTNEXTLINE(misc-no-recursion)
+void SideBySide(std::size_t limbs, TPieces&&... pieces) {
+  if (limbs >= kParallelProductLimbs) {
+    parallel::InParallel(std::forward<TPieces>(pieces)...);
+  } else {
+    (pieces(), ...);
+  }
+}
 
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q);
@@ -47,6 +71,17 @@ struct TPeriodLimbs {
   TLimbs y;
 };
 
+// What a run beyond 32 bits has made before its product: the half period,
+// expanded once for its listing, and the listing itself, which needs the
+// period alone and so goes on while the tree multiplies.
+struct TExpandedPeriod {
+  // D's half period, or nullptr: the product expands it.
+  const THalfPeriod* half = nullptr;
+  // Run once per solve, on the calling thread, beside the product of the
+  // tree; nothing where it is empty.
+  std::function<void()> meanwhile;
+};
+
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod) up to 2147483647, the exact one to the middle of
 // the period beyond (ExpandHalfPeriod), then the product of the matrices of
@@ -61,6 +96,10 @@ class TPeriodProduct {
   // Solve's result in limbs: a ninth of the memory, and no digits unpacked.
   TPeriodLimbs SolveInLimbs(Int64 d, Integer maxPeriod);
 
+  // From now on the expansion beyond 32 bits is taken from expanded, which
+  // must stay until the product is freed.
+  void Expanded(TExpandedPeriod expanded) { expanded_ = std::move(expanded); }
+
   // Whether Convergent gives p(n-1) and q(n-1): n = r of an odd period r,
   // and up to 2147483647 every n from 1 to r.
   bool HasConvergent(std::size_t n) const;
@@ -74,6 +113,9 @@ class TPeriodProduct {
 
  private:
   Integer ExpandAndMultiply(Int64 d, Integer maxPeriod);
+  TPeriodLimbs SolveAlone(Int64 d, Integer maxPeriod);
+
+  TExpandedPeriod expanded_;
 
   Integer period_ = 0;
   // p(r-1), q(r-1) in limbs: for an odd r the solution of x² - D·y² = -1;
@@ -89,4 +131,5 @@ class TPeriodProduct {
 // has passed its check.
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
                                          std::optional<Integer> minusOneOfPeriod = std::nullopt,
-                                         const TSolutionRequest& request = {});
+                                         const TSolutionRequest& request = {},
+                                         TExpandedPeriod expanded = {});
