@@ -56,6 +56,12 @@ void ListWideTerms(TStrings& items, TRunResult& result, Int64 d) {
   result.wideTerms = std::move(half);
 }
 
+// The listing's half period of a D beyond 32 bits, for the solver: √D is
+// expanded once.
+const THalfPeriod* WideExpansion(const TRunResult& result) {
+  return result.terms.empty() && result.wideTerms.period != 0 ? &result.wideTerms : nullptr;
+}
+
 // For 2 <= D <= 2147483647 that is not a square the solver fails only on a
 // period longer than it accepts.
 void RecordShown(TRunResult& result, TSolutionShown&& shown) {
@@ -116,10 +122,10 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   }
   const std::optional<Integer> minusOneOfPeriod =
       minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result,
-              source.method == TPairSource::TMethod::ProductTree
-                  ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod, request)
-                  : ShowSolution(items, d, minusOneOfPeriod));
+  RecordShown(result, source.method == TPairSource::TMethod::ProductTree
+                          ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod,
+                                                      request, WideExpansion(result))
+                          : ShowSolution(items, d, minusOneOfPeriod));
 }
 
 void RunCalculation(TCalculationWindow& window) {
