@@ -317,13 +317,16 @@ void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
 Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
   Terms.clear();
   if (d > INT32_MAX) {
-    THalfPeriod expanded;
-    if (expanded_.half == nullptr)
-      expanded = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
-    const THalfPeriod& half = expanded_.half != nullptr ? *expanded_.half : expanded;
-    if (half.period == 0 || half.period > static_cast<std::size_t>(maxPeriod)) return -1;
-    ConvergentOfHalfPeriod(half, pLimbs_, qLimbs_);
-    return static_cast<Integer>(half.period);
+    THalfPeriod own;
+    const THalfPeriod* half = expanded_;
+    if (half == nullptr) {
+      own = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
+      half = &own;
+    }
+    // An expansion without limit has the whole period, however long.
+    if (half->period == 0 || half->period > static_cast<std::size_t>(maxPeriod)) return -1;
+    ConvergentOfHalfPeriod(*half, pLimbs_, qLimbs_);
+    return static_cast<Integer>(half->period);
   }
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
   // for the longest period accepted.
@@ -355,25 +358,7 @@ TPeriodSolution TPeriodProduct::Solve(Int64 d, Integer maxPeriod) {
   return solution;
 }
 
-// A period of this many terms and more takes a tenth of a second or more to
-// multiply out: what the run does meanwhile goes beside it.
-constexpr std::size_t kOverlappedTerms = std::size_t{1} << 16;
-
 TPeriodLimbs TPeriodProduct::SolveInLimbs(Int64 d, Integer maxPeriod) {
-  if (!expanded_.meanwhile) return SolveAlone(d, maxPeriod);
-  const std::function<void()> meanwhile = std::exchange(expanded_.meanwhile, {});
-  const std::size_t terms = expanded_.half != nullptr ? expanded_.half->half.size() : 0;
-  TPeriodLimbs solution;
-  if (2 * terms >= kOverlappedTerms) {
-    parallel::InParallel(meanwhile, [&] { solution = SolveAlone(d, maxPeriod); });
-  } else {
-    meanwhile();
-    solution = SolveAlone(d, maxPeriod);
-  }
-  return solution;
-}
-
-TPeriodLimbs TPeriodProduct::SolveAlone(Int64 d, Integer maxPeriod) {
   TPeriodLimbs solution;
   period_ = 0;
   if (d <= 0 || maxPeriod < 1) return solution;

@@ -193,9 +193,9 @@ TSolutionShown ShowRequestedOfProduct(TStrings& items, Int64 d, Integer maxPerio
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
                                          std::optional<Integer> minusOneOfPeriod,
                                          const TSolutionRequest& request,
-                                         TExpandedPeriod expanded) {
+                                         const THalfPeriod* expanded) {
   TPeriodProduct product;
-  product.Expanded(std::move(expanded));
+  product.UseExpansion(expanded);
   if (!request.Plain()) {
     return ShowRequestedOfProduct(items, d, maxPeriod, minusOneOfPeriod, request, product);
   }

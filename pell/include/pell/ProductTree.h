@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -71,17 +70,6 @@ struct TPeriodLimbs {
   TLimbs y;
 };
 
-// What a run beyond 32 bits has made before its product: the half period,
-// expanded once for its listing, and the listing itself, which needs the
-// period alone and so goes on while the tree multiplies.
-struct TExpandedPeriod {
-  // D's half period, or nullptr: the product expands it.
-  const THalfPeriod* half = nullptr;
-  // Run once per solve, on the calling thread, beside the product of the
-  // tree; nothing where it is empty.
-  std::function<void()> meanwhile;
-};
-
 // The twin of TPell for a caller that needs only the solution: the same
 // expansion (ExpandPeriod) up to 2147483647, the exact one to the middle of
 // the period beyond (ExpandHalfPeriod), then the product of the matrices of
@@ -95,10 +83,10 @@ class TPeriodProduct {
   TPeriodSolution Solve(Int64 d, Integer maxPeriod);
   // Solve's result in limbs: a ninth of the memory, and no digits unpacked.
   TPeriodLimbs SolveInLimbs(Int64 d, Integer maxPeriod);
-
-  // From now on the expansion beyond 32 bits is taken from expanded, which
-  // must stay until the product is freed.
-  void Expanded(TExpandedPeriod expanded) { expanded_ = std::move(expanded); }
+  // The half period of the next D beyond 2147483647, expanded already with
+  // no limit on its length (the listing's): the run takes its terms instead
+  // of expanding √D once more, and must not outlive it. nullptr expands.
+  void UseExpansion(const THalfPeriod* half) { expanded_ = half; }
 
   // Whether Convergent gives p(n-1) and q(n-1): n = r of an odd period r,
   // and up to 2147483647 every n from 1 to r.
@@ -113,11 +101,9 @@ class TPeriodProduct {
 
  private:
   Integer ExpandAndMultiply(Int64 d, Integer maxPeriod);
-  TPeriodLimbs SolveAlone(Int64 d, Integer maxPeriod);
-
-  TExpandedPeriod expanded_;
 
   Integer period_ = 0;
+  const THalfPeriod* expanded_ = nullptr;
   // p(r-1), q(r-1) in limbs: for an odd r the solution of x² - D·y² = -1;
   // for an even one the solution itself, handed on to the caller.
   TLimbs pLimbs_;
@@ -129,7 +115,8 @@ class TPeriodProduct {
 // the unit's variables are not created. A request beyond the plain one lists
 // its solutions in place of the pair (pell/NormListing.h), once the pair
 // has passed its check.
+// expanded is D's half period where the caller has it (TPeriodProduct::UseExpansion).
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
                                          std::optional<Integer> minusOneOfPeriod = std::nullopt,
                                          const TSolutionRequest& request = {},
-                                         TExpandedPeriod expanded = {});
+                                         const THalfPeriod* expanded = nullptr);

@@ -31,12 +31,8 @@ void SetParallelism(unsigned threads) noexcept;
 // Runs every piece and returns when all have ended.
 void InParallel(std::span<const std::function<void()>> pieces);
 
-// This clang-format would join the requires clause to the declaration.
-// clang-format off
 template <typename... TPieces>
-  requires(std::is_invocable_v<TPieces&> && ...)
-void InParallel(TPieces&&... pieces) {
-  // clang-format on
+requires(std::is_invocable_v<TPieces&>&&...) void InParallel(TPieces&&... pieces) {
   const std::function<void()> all[] = {std::function<void()>(std::forward<TPieces>(pieces))...};
   InParallel(std::span<const std::function<void()>>(all));
 }
