@@ -30,9 +30,13 @@ bool TakeThread() noexcept {
 
 }  // namespace
 
-unsigned Parallelism() noexcept { return parallelism.load(); }
+unsigned Parallelism() noexcept {
+  return parallelism.load();
+}
 
-void SetParallelism(unsigned threads) noexcept { parallelism.store(threads == 0 ? 1 : threads); }
+void SetParallelism(unsigned threads) noexcept {
+  parallelism.store(threads == 0 ? 1 : threads);
+}
 
 void InParallel(std::span<const std::function<void()>> pieces) {
   std::vector<std::exception_ptr> failures(pieces.size());

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Parallel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/Parallel.h"
 
 namespace {
 

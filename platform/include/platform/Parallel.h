@@ -32,8 +32,7 @@ void SetParallelism(unsigned threads) noexcept;
 void InParallel(std::span<const std::function<void()>> pieces);
 
 template <typename... TPieces>
-  requires(std::is_invocable_v<TPieces&> && ...)
-void InParallel(TPieces&&... pieces) {
+requires(std::is_invocable_v<TPieces&>&&...) void InParallel(TPieces&&... pieces) {
   const std::function<void()> all[] = {std::function<void()>(std::forward<TPieces>(pieces))...};
   InParallel(std::span<const std::function<void()>>(all));
 }
