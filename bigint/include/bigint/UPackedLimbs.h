@@ -8,12 +8,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
 
-using TLimbs = std::vector<std::uint32_t>;
+// An allocator whose elements start uninitialised where no value is given
+// (resize(n), TLimbs(n)): a product's limbs are all written by the product,
+// and filling them with zeros first costs a pass over memory for nothing.
+template <typename T>
+struct TUninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUninitialisedAllocator<U>;
+  };
+  TUninitialisedAllocator() = default;
+  template <typename U>
+  // NOLINTNEXTLINE(google-explicit-constructor): allocators convert implicitly
+  TUninitialisedAllocator(const TUninitialisedAllocator<U>& /*other*/) noexcept {}
+  template <typename U>
+  void construct(U* element) noexcept {
+    ::new (static_cast<void*>(element)) U;
+  }
+  template <typename U, typename... TArguments>
+  void construct(U* element, TArguments&&... arguments) {
+    ::new (static_cast<void*>(element)) U(std::forward<TArguments>(arguments)...);
+  }
+};
+
+using TLimbs = std::vector<std::uint32_t, TUninitialisedAllocator<std::uint32_t>>;
 
 inline constexpr std::uint32_t kLimbRadix = 1000000000;
 
