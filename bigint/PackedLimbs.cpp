@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "Kernels.h"
 #include "TransformMultiply.h"
@@ -72,10 +73,13 @@ void MultiplyInto(std::uint32_t* product, const std::uint32_t* a, std::size_t aC
   }
   const std::size_t coefficients = aCount + bCount - 1;
   if (coefficients <= longest) {
-    // Every word of the scratch is written before it is read.
-    const auto scratch = std::make_unique_for_overwrite<std::uint32_t[]>(
-        transform::ScratchWordsOfLimbs(coefficients));
-    transform::MultiplyLimbs(kernels::Active(), product, a, aCount, b, bCount, scratch.get());
+    const bool square = a == b && aCount == bCount;
+    const transform::TOperand operands[] = {{a, aCount}, {b, bCount}};
+    const transform::TProductSum single = {1, {0, 0}, {square ? 0u : 1u, 0}};
+    const transform::TSharedTransforms work(kernels::Active(), std::span(operands, square ? 1 : 2),
+                                            {&single, 1});
+    std::uint32_t* const results[] = {product};
+    work.Carry(results);
     return;
   }
   const std::size_t low = aCount / 2;
@@ -144,6 +148,76 @@ void MultiplyLimbs(TLimbs& product, const TLimbs& a, const TLimbs& b, std::size_
   product.resize(a.size() + b.size());
   MultiplyInto(product.data(), a.data(), a.size(), b.data(), b.size(), longest);
   Trim(product);
+}
+
+namespace {
+
+// Each sum of products one by one, into sums of their own, then moved in.
+void SumsOneByOne(std::span<const TLimbSum> sums) {
+  std::vector<TLimbs> results(sums.size());
+  TLimbs product;
+  for (std::size_t j = 0; j < sums.size(); ++j) {
+    const TLimbProduct* terms = sums[j].terms;
+    MultiplyLimbs(results[j], *terms[0].left, *terms[0].right);
+    if (terms[1].left == nullptr) continue;
+    MultiplyLimbs(product, *terms[1].left, *terms[1].right);
+    AddLimbs(results[j], product);
+  }
+  for (std::size_t j = 0; j < sums.size(); ++j) sums[j].sum->swap(results[j]);
+}
+
+}  // namespace
+
+void SumsOfLimbProducts(std::span<const TLimbSum> sums) {
+  // The operands by index, each object once; a product with a zero operand
+  // (no limbs) is left out of its sum.
+  const TLimbs* objects[transform::kMostSlots];
+  transform::TOperand operands[transform::kMostSlots];
+  transform::TProductSum products[transform::kMostSlots];
+  std::size_t operandCount = 0;
+  bool shared = sums.size() <= transform::kMostSlots;
+  const auto indexOf = [&](const TLimbs* operand) -> std::size_t {
+    for (std::size_t i = 0; i < operandCount; ++i) {
+      if (objects[i] == operand) return i;
+    }
+    if (operandCount == transform::kMostSlots) {
+      shared = false;
+      return 0;
+    }
+    objects[operandCount] = operand;
+    operands[operandCount] = {operand->data(), operand->size()};
+    return operandCount++;
+  };
+  for (std::size_t j = 0; shared && j < sums.size(); ++j) {
+    transform::TProductSum& product = products[j];
+    product.terms = 0;
+    for (const TLimbProduct& term : sums[j].terms) {
+      if (term.left == nullptr || term.left->empty() || term.right->empty()) continue;
+      // Rows cost less than a transform for the shortest operands.
+      if (std::min(term.left->size(), term.right->size()) < kShortestTransformed) shared = false;
+      product.left[product.terms] = indexOf(term.left);
+      product.right[product.terms] = indexOf(term.right);
+      ++product.terms;
+    }
+    // A sum of zeros, or of one product whose operands may be rows.
+    if (product.terms == 0) shared = false;
+  }
+  const std::span<const transform::TOperand> operandSpan(operands, operandCount);
+  const std::span<const transform::TProductSum> productSpan(products, sums.size());
+  if (!shared || !transform::FitsSharedTransforms(operandSpan, productSpan)) {
+    SumsOneByOne(sums);
+    return;
+  }
+  const transform::TSharedTransforms work(kernels::Active(), operandSpan, productSpan);
+  std::uint32_t* results[transform::kMostSlots];
+  for (std::size_t j = 0; j < sums.size(); ++j) {
+    // Cleared first: a sum that grows has no limbs to copy.
+    sums[j].sum->clear();
+    sums[j].sum->resize(work.LimbsOf(j));
+    results[j] = sums[j].sum->data();
+  }
+  work.Carry(results);
+  for (const TLimbSum& sum : sums) Trim(*sum.sum);
 }
 
 std::string LimbsToDecimalString(const TLimbs& limbs) {
