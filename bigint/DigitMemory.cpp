@@ -4,9 +4,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -49,7 +51,7 @@ void Unpoison(const void* /*start*/, std::size_t /*bytes*/) {}
 
 // Arrays and integers handed out and not released: none once a calculation
 // has freed its integers.
-std::size_t liveArrays = 0;
+std::atomic<std::size_t> liveArrays{0};
 
 }  // namespace
 
@@ -257,6 +259,12 @@ RegionPool& Pool() {
   return pool;
 }
 
+// The pool's lock: the pieces of a long product may run on several threads.
+std::mutex& PoolLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // The bytes taken for count elements: whole cache lines, and the red zone.
 std::size_t BytesFor(std::size_t count) {
   return RoundUp(count * sizeof(Int64), 64) + kRedZoneBytes;
@@ -267,8 +275,13 @@ std::size_t BytesFor(std::size_t count) {
 Int64* Allocate(std::size_t count) {
   if (count > (SIZE_MAX - kHugePage - kRedZoneBytes) / sizeof(Int64)) throw std::bad_alloc();
   const std::size_t bytes = BytesFor(count);
-  void* elements = bytes > kLargeBytes ? MapAligned(RoundUp(bytes, kHugePage), kHugePage)
-                                       : Pool().Allocate(bytes);
+  void* elements = nullptr;
+  if (bytes > kLargeBytes) {
+    elements = MapAligned(RoundUp(bytes, kHugePage), kHugePage);
+  } else {
+    const std::lock_guard held(PoolLock());
+    elements = Pool().Allocate(bytes);
+  }
   Unpoison(elements, count * sizeof(Int64));
   ++liveArrays;
   return static_cast<Int64*>(elements);
@@ -282,6 +295,7 @@ void Release(Int64* elements, std::size_t count) noexcept {
     UnmapAligned(elements, RoundUp(bytes, kHugePage));
   } else {
     Poison(elements, bytes);
+    const std::lock_guard held(PoolLock());
     Pool().Release(elements, bytes);
   }
 }
@@ -291,6 +305,7 @@ std::size_t LiveArrays() noexcept {
 }
 
 std::size_t MappedRegionBytes() noexcept {
+  const std::lock_guard held(PoolLock());
   return Pool().MappedBytes();
 }
 

@@ -12,7 +12,8 @@
 // regions stay mapped while arrays are left; once none is, only the last
 // region does.
 //
-// Not thread-safe: the system calculates on one thread.
+// Thread-safe: one lock guards the regions, for the pieces of a long
+// product that run side by side.
 #pragma once
 
 #include <cstddef>

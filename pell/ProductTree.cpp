@@ -274,10 +274,16 @@ void ConvergentOfHalfPeriod(const THalfPeriod& half, TInteger& p, TInteger& q) {
 Integer TPeriodProduct::ExpandAndMultiply(Int64 d, Integer maxPeriod) {
   Terms.clear();
   if (d > INT32_MAX) {
-    const THalfPeriod half = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
-    if (half.period == 0) return -1;
-    ConvergentOfHalfPeriod(half, pLimbs_, qLimbs_);
-    return static_cast<Integer>(half.period);
+    THalfPeriod own;
+    const THalfPeriod* half = expanded_;
+    if (half == nullptr) {
+      own = ExpandHalfPeriod(d, static_cast<std::size_t>(maxPeriod));
+      half = &own;
+    }
+    // An expansion without limit has the whole period, however long.
+    if (half->period == 0 || half->period > static_cast<std::size_t>(maxPeriod)) return -1;
+    ConvergentOfHalfPeriod(*half, pLimbs_, qLimbs_);
+    return static_cast<Integer>(half->period);
   }
   // P(i) and Q(i) grow with the expansion, as the terms do: nothing is sized
   // for the longest period accepted.

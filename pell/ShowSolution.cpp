@@ -185,8 +185,10 @@ TSolutionShown ShowRequestedOfProduct(TStrings& items, Int64 d, Integer maxPerio
 
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
                                          std::optional<Integer> minusOneOfPeriod,
-                                         const TSolutionRequest& request) {
+                                         const TSolutionRequest& request,
+                                         const THalfPeriod* expanded) {
   TPeriodProduct product;
+  product.UseExpansion(expanded);
   if (!request.Plain()) {
     return ShowRequestedOfProduct(items, d, maxPeriod, minusOneOfPeriod, request, product);
   }

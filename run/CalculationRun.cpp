@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "run/CalculationRun.h"
 
+#include <exception>
+
 #include "pell/ContinuedFraction.h"
 #include "pell/ProductTree.h"
 #include "pell/Texts.h"
 #include "pell/UPell.h"
 #include "platform/Exceptions.h"
 #include "platform/Extended.h"
+#include "platform/Parallel.h"
 #include "platform/StrToInt.h"
 
 namespace {
@@ -46,14 +49,50 @@ void ListTerms(TStrings& items, TRunResult& result, Integer d) {
 // Every period: the longest, that of 2^63 - 1, has 43,700,392 terms.
 constexpr std::size_t kEveryPeriod = INT32_MAX;
 
-// The listing of D beyond 32 bits: the exact expansion, which a negative D
+// The terms of D beyond 32 bits: the exact expansion, which a negative D
 // does not reach. Its square root raises EInvalidOp, as the window's does.
-void ListWideTerms(TStrings& items, TRunResult& result, Int64 d) {
+void ExpandWideTerms(TRunResult& result, Int64 d) {
   if (d < 0) ExtSqrt(static_cast<Extended>(d));
-  THalfPeriod half = ExpandHalfPeriod(d, kEveryPeriod);
+  result.wideTerms = ExpandHalfPeriod(d, kEveryPeriod);
+  result.period = static_cast<Integer>(result.wideTerms.period);
+}
+
+void ListWideTerms(TStrings& items, const THalfPeriod& half) {
   ListContinuedFraction(items, half.period, [&half](std::size_t i) { return half.Term(i); });
-  result.period = static_cast<Integer>(half.period);
-  result.wideTerms = std::move(half);
+}
+
+// The listing of the terms of a D beyond 32 bits and the solution's lines
+// made side by side: they share only the expansion, read by both. The
+// solution's lines follow the listing's as if made after it; where the
+// listing fails, they are dropped, since they would not have been made.
+TSolutionShown ListBesideSolving(TStrings& items, Int64 d, const TRunResult& result,
+                                 const TPairSource& source,
+                                 std::optional<Integer> minusOneOfPeriod) {
+  TStringList solutionLines;
+  TSolutionShown shown;
+  std::exception_ptr listingFailed;
+  std::exception_ptr solvingFailed;
+  parallel::InParallel(
+      [&]() noexcept {
+        try {
+          ListWideTerms(items, result.wideTerms);
+          items.Add("");
+        } catch (...) {
+          listingFailed = std::current_exception();
+        }
+      },
+      [&]() noexcept {
+        try {
+          shown = ShowPeriodProductSolution(solutionLines, d, source.maxPeriod, minusOneOfPeriod,
+                                            source.request, &result.wideTerms);
+        } catch (...) {
+          solvingFailed = std::current_exception();
+        }
+      });
+  if (listingFailed) std::rethrow_exception(listingFailed);
+  for (const std::string& line : solutionLines.Lines()) items.Add(line);
+  if (solvingFailed) std::rethrow_exception(solvingFailed);
+  return shown;
 }
 
 // For 2 <= D <= 2147483647 that is not a square the solver fails only on a
@@ -95,13 +134,22 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
   items.Add(std::string(texts::kDHeader) + window.InputText());
   items.Add("");
   items.Add(texts::kContinuedFraction);
+  const TSolutionRequest& request = source.request;
+  // The period whose convergents give the solution of x² - D·y² = -1, when asked for.
+  const auto minusOneOfPeriod = [&result, minusOne] {
+    return minusOne == TMinusOne::Find ? std::optional(result.period) : std::nullopt;
+  };
   if (d >= INT32_MIN && d <= INT32_MAX) {
     ListTerms(items, result, static_cast<Integer>(d));
   } else {
-    ListWideTerms(items, result, d);
+    ExpandWideTerms(result, d);
+    if (HasSolution(d) && source.method == TPairSource::TMethod::ProductTree) {
+      RecordShown(result, ListBesideSolving(items, d, result, source, minusOneOfPeriod()));
+      return;
+    }
+    ListWideTerms(items, result.wideTerms);
   }
   items.Add("");
-  const TSolutionRequest& request = source.request;
   // x² - D·y² = N for a square D >= 1 has finitely many solutions.
   if (!HasSolution(d) && d >= 1 && request.norm != 1 &&
       source.method == TPairSource::TMethod::ProductTree) {
@@ -114,12 +162,10 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
     result.reason = d <= 1 ? TNoSolutionReason::AtMostOne : TNoSolutionReason::Square;
     return;
   }
-  const std::optional<Integer> minusOneOfPeriod =
-      minusOne == TMinusOne::Find ? result.period : std::nullopt;
-  RecordShown(result,
-              source.method == TPairSource::TMethod::ProductTree
-                  ? ShowPeriodProductSolution(items, d, source.maxPeriod, minusOneOfPeriod, request)
-                  : ShowSolution(items, d, minusOneOfPeriod));
+  RecordShown(result, source.method == TPairSource::TMethod::ProductTree
+                          ? ShowPeriodProductSolution(items, d, source.maxPeriod,
+                                                      minusOneOfPeriod(), request)
+                          : ShowSolution(items, d, minusOneOfPeriod()));
 }
 
 void RunCalculation(TCalculationWindow& window) {

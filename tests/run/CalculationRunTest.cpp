@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -498,6 +499,51 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
   EXPECT_EQ(product.lines, window.lines);
   EXPECT_GE(window.mapped, 28 * kMiB);
   EXPECT_LE(product.mapped, std::max(before, 4 * kMiB));
+}
+
+// A list that once has no memory for its limit-th line, and takes every
+// line after, as a window's may.
+class TListFullAt : public TStrings {
+ public:
+  explicit TListFullAt(std::size_t limit) : limit_(limit) {}
+  void Clear() override { lines.clear(); }
+  void Add(const std::string& line) override {
+    if (lines.size() == limit_ && !failed_) {
+      failed_ = true;
+      throw std::bad_alloc();
+    }
+    lines.push_back(line);
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::size_t limit_;
+  bool failed_ = false;
+};
+
+// Beyond 32 bits the listing of the terms and the solution's lines are made
+// side by side. A run whose list has no memory for a line keeps exactly the
+// lines before it, as one made line after line would: never a line of the
+// solution after a cut listing.
+TEST(RunCalculationTest, EndsAtTheLineWithoutMemoryBeyond32Bits) {
+  const TPairSource source{TPairSource::TMethod::ProductTree, 2147483647, true, {}};
+  TStringList whole;
+  TTextWindow wholeRun("10000000019", whole);
+  ASSERT_EQ(RunCalculationShowingError(wholeRun, TMinusOne::Find, source).end, TRunEnd::Solved);
+  const std::vector<std::string>& all = whole.Lines();
+  const auto heading = std::ranges::find(all, "Kleinste Lösung der Pellschen Gleichung");
+  ASSERT_NE(heading, all.end());
+  const auto atHeading = static_cast<std::size_t>(heading - all.begin());
+  for (const std::size_t limit :
+       {std::size_t{4}, atHeading / 2, atHeading - 1, atHeading, atHeading + 2, all.size() - 1}) {
+    TListFullAt items(limit);
+    TTextWindow run("10000000019", items);
+    const TRunResult result = RunCalculationShowingError(run, TMinusOne::Find, source);
+    EXPECT_EQ(result.end, TRunEnd::Failed) << "full at line " << limit;
+    EXPECT_EQ(items.lines,
+              std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(limit)))
+        << "full at line " << limit;
+  }
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ class TPeriodProduct {
   TPeriodSolution Solve(Int64 d, Integer maxPeriod);
   // Solve's result in limbs: a ninth of the memory, and no digits unpacked.
   TPeriodLimbs SolveInLimbs(Int64 d, Integer maxPeriod);
+  // The half period of the next D beyond 2147483647, expanded already with
+  // no limit on its length (the listing's): the run takes its terms instead
+  // of expanding √D once more, and must not outlive it. nullptr expands.
+  void UseExpansion(const THalfPeriod* half) { expanded_ = half; }
 
   // Whether Convergent gives p(n-1) and q(n-1): n = r of an odd period r,
   // and up to 2147483647 every n from 1 to r.
@@ -76,6 +80,7 @@ class TPeriodProduct {
   Integer ExpandAndMultiply(Int64 d, Integer maxPeriod);
 
   Integer period_ = 0;
+  const THalfPeriod* expanded_ = nullptr;
   // p(r-1), q(r-1) in limbs: for an odd r the solution of x² - D·y² = -1;
   // for an even one the solution itself, handed on to the caller.
   TLimbs pLimbs_;
@@ -87,6 +92,8 @@ class TPeriodProduct {
 // the unit's variables are not created. A request beyond the plain one lists
 // its solutions in place of the pair (pell/NormListing.h), once the pair
 // has passed its check.
+// expanded is D's half period where the caller has it (TPeriodProduct::UseExpansion).
 TSolutionShown ShowPeriodProductSolution(TStrings& items, Int64 d, Integer maxPeriod,
                                          std::optional<Integer> minusOneOfPeriod = std::nullopt,
-                                         const TSolutionRequest& request = {});
+                                         const TSolutionRequest& request = {},
+                                         const THalfPeriod* expanded = nullptr);
