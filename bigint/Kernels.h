@@ -61,12 +61,27 @@ struct TKernelTable {
   void (*accumulateRows)(Int64* columns, const Int64* multiplicand, std::size_t count,
                          const Int64* multiplier, std::size_t rows);
 
-  // a := the cyclic convolution of a and b modulo prime, length words each
-  // (2^k or 3·2^k, at least 8), every word below 2·prime.modulus before and
-  // after; b is left transformed. b may be a (a square). roots has room for
-  // transform::RootWords(length) words, which it overwrites.
-  void (*convolve)(transform::TWord* a, transform::TWord* b, std::size_t length,
-                   const transform::TPrime& prime, transform::TWord* roots);
+  // The number-theoretic transform of a modulo prime in place, length words
+  // (2^k or 3·2^k, at least 8 or 12), every word below 2·prime.modulus before and
+  // after; factors are transform::WriteFactors' for the part of the length
+  // (the length, or its third), those of the forward transform. The words
+  // come out in an order of the variant's own, which multiplyPointwise does
+  // not care about and inverseTransform undoes.
+  void (*forwardTransform)(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                           const transform::TFactors& factors);
+  // forwardTransform undone, but for the factor length, which
+  // multiplyPointwise divides out beforehand; factors those of the inverse.
+  void (*inverseTransform)(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                           const transform::TFactors& factors);
+  // For each word i < length: every sum's target slot := its terms'
+  // slots[left]·slots[right] summed and divided by length, modulo prime,
+  // every word below 2·prime.modulus before and after. All of a word's
+  // sums are read before any is written, so a target may be any slot, an
+  // operand of its own or another sum's included. At most
+  // transform::kMostSlots slots; the slots do not overlap.
+  void (*multiplyPointwise)(transform::TWord* const* slots, std::size_t slotCount,
+                            const transform::TPointwiseSum* sums, std::size_t sumCount,
+                            std::size_t length, const transform::TPrime& prime);
 
   // text[0 ... count - 1]: the characters of count digits, most significant
   // first (text[count - 1] is '0' + digits[0]).
@@ -98,10 +113,15 @@ extern const TKernelTable kAvx2Kernels;
 extern const TKernelTable kAvx512Kernels;
 
 namespace avx2 {
-// TKernelTable::convolve in AVX2 (TransformAvx2.cpp), which the AVX-512
-// table takes too: every processor with AVX-512 has AVX2.
-void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
-              const transform::TPrime& prime, transform::TWord* roots);
+// TKernelTable's transform loops in AVX2 (TransformAvx2.cpp), which the
+// AVX-512 table takes too: every processor with AVX-512 has AVX2.
+void ForwardTransform(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                      const transform::TFactors& factors);
+void InverseTransform(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                      const transform::TFactors& factors);
+void MultiplyPointwise(transform::TWord* const* slots, std::size_t slotCount,
+                       const transform::TPointwiseSum* sums, std::size_t sumCount,
+                       std::size_t length, const transform::TPrime& prime);
 }  // namespace avx2
 
 // The table in use: the widest the processor runs, unless

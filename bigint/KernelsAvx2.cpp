@@ -210,8 +210,11 @@ template <unsigned groups>
 }  // namespace
 
 const TKernelTable kAvx2Kernels = {
-    TKernelVariant::Avx2, AddDigits,      SubtractDigits, MultiplyShort,
-    AccumulateRows,       avx2::Convolve, WriteDecimal,
+    TKernelVariant::Avx2,   AddDigits,
+    SubtractDigits,         MultiplyShort,
+    AccumulateRows,         avx2::ForwardTransform,
+    avx2::InverseTransform, avx2::MultiplyPointwise,
+    WriteDecimal,
 };
 
 }  // namespace kernels

@@ -254,8 +254,11 @@ constexpr unsigned kByteLanes = 64;
 }  // namespace
 
 const TKernelTable kAvx512Kernels = {
-    TKernelVariant::Avx512, AddDigits,      SubtractDigits, MultiplyShort,
-    AccumulateRows,         avx2::Convolve, WriteDecimal,
+    TKernelVariant::Avx512, AddDigits,
+    SubtractDigits,         MultiplyShort,
+    AccumulateRows,         avx2::ForwardTransform,
+    avx2::InverseTransform, avx2::MultiplyPointwise,
+    WriteDecimal,
 };
 
 }  // namespace kernels

@@ -78,8 +78,9 @@ void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t co
 namespace kernels {
 
 const TKernelTable kX86_64Kernels = {
-    TKernelVariant::X86_64, plain::AddDigits, plain::SubtractDigits, plain::MultiplyInOnePass,
-    plain::AccumulateRows,  plain::Convolve,  plain::WriteDecimal,
+    TKernelVariant::X86_64,   plain::AddDigits,         plain::SubtractDigits,
+    plain::MultiplyInOnePass, plain::AccumulateRows,    plain::ForwardTransform,
+    plain::InverseTransform,  plain::MultiplyPointwise, plain::WriteDecimal,
 };
 
 }  // namespace kernels

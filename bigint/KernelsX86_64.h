@@ -29,9 +29,13 @@ void WriteDecimal(char* text, const Int64* digits, std::size_t count);
 void MultiplyInOnePass(Int64* product, const Int64* multiplicand, std::size_t count,
                        const Int64* multiplier, std::size_t multiplierCount);
 
-// a := the cyclic convolution of a and b, length words each, modulo prime:
-// TKernelTable::convolve (Kernels.h).
-void Convolve(transform::TWord* a, transform::TWord* b, std::size_t length,
-              const transform::TPrime& prime, transform::TWord* roots);
+// TKernelTable's transform loops (Kernels.h).
+void ForwardTransform(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                      const transform::TFactors& factors);
+void InverseTransform(transform::TWord* a, std::size_t length, const transform::TPrime& prime,
+                      const transform::TFactors& factors);
+void MultiplyPointwise(transform::TWord* const* slots, std::size_t slotCount,
+                       const transform::TPointwiseSum* sums, std::size_t sumCount,
+                       std::size_t length, const transform::TPrime& prime);
 
 }  // namespace kernels::plain

@@ -126,6 +126,43 @@ constexpr std::size_t RootWords(std::size_t length) {
   return 3 * length;
 }
 
+// The twiddle factors of one direction of the transforms whose part (the
+// length, or a third of it) has part words, for every variant:
+// roots[k] for k < part/2 as WriteRoots gives them, which every level of
+// the plain loops takes, and the same in the order in which the vector
+// loops' last three levels read them, eight lanes at a time: for the 64
+// words of chunk g and the lane b of its eighth block, levelTwo[16g + 8h +
+// b] = roots[16g + 2b + h] (h < 2) and levelOne[32g + 8q + b] = roots[32g +
+// 4b + q] (q < 4). A table for a longer part starts with the same words
+// in each of the three, so that one table serves every shorter part.
+struct TFactors {
+  const TWord* roots;
+  const TWord* levelTwo;
+  const TWord* levelOne;
+};
+
+// The words of a TFactors of part words in one array (WriteFactors).
+constexpr std::size_t FactorWords(std::size_t part) {
+  return part / 2 + part / 4 + part / 2;
+}
+
+// The factors of part words (a power of two, at least 4) at words, which
+// holds FactorWords(part); with inverse, those of the inverse transform.
+TFactors WriteFactors(TWord* words, std::size_t part, const TPrime& prime, bool inverse);
+
+// The pointwise products of the transforms of several operands, in slots of
+// length words each (see TKernelTable::multiplyPointwise): slot target
+// becomes, word by word, the sum over the terms of slot left[t] times slot
+// right[t], divided by the length, so that the inverse transform leaves the
+// sum of the convolutions.
+inline constexpr std::size_t kMostSlots = 8;
+struct TPointwiseSum {
+  std::uint8_t target;
+  std::uint8_t terms;  // 1 or 2
+  std::uint8_t left[2];
+  std::uint8_t right[2];
+};
+
 // roots[k] for k < count (a power of two, at most 2^(kMaxLog-1)): the twiddle
 // factor of block k in every level of the transform, the same for every
 // length. Level by level the transform splits the residue of block k modulo

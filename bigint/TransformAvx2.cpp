@@ -143,14 +143,9 @@ struct TModulus {
 }
 
 // The factors of the last three levels for chunk g, lane b for its block b:
-// at eight words a block, roots[8g + b]; at four, levelTwo[16g + 8h + b] =
-// roots[16g + 2b + h] for the half h; at two, levelOne[32g + 8q + b] =
-// roots[32g + 4b + q] for the quarter q.
-struct TLastFactors {
-  const TWord* roots;
-  const TWord* levelTwo;
-  const TWord* levelOne;
-};
+// at eight words a block, roots[8g + b]; at four, levelTwo[16g + 8h + b]; at
+// two, levelOne[32g + 8q + b] (transform::TFactors).
+using TLastFactors = transform::TFactors;
 
 // A factor register and its odd lanes in even ones.
 struct TFactor {
@@ -251,26 +246,6 @@ struct TFactor {
   }
 }
 
-// The factors of a transform of length words at roots: the common ones
-// (transform::WriteRoots), then those of the last three levels by lane, as
-// TLastFactors describes them; 5·length/4 words.
-TLastFactors WriteFactors(TWord* roots, std::size_t length, const TPrime& prime, bool inverse) {
-  transform::WriteRoots(roots, length / 2, prime, inverse);
-  TWord* const levelTwo = roots + length / 2;
-  TWord* const levelOne = levelTwo + length / 4;
-  for (std::size_t g = 0; g < length / kChunk; ++g) {
-    for (std::size_t b = 0; b < kLanes; ++b) {
-      for (std::size_t h = 0; h < 2; ++h) {
-        levelTwo[2 * kLanes * g + kLanes * h + b] = roots[16 * g + 2 * b + h];
-      }
-      for (std::size_t q = 0; q < 4; ++q) {
-        levelOne[4 * kLanes * g + kLanes * q + b] = roots[32 * g + 4 * b + q];
-      }
-    }
-  }
-  return {roots, levelTwo, levelOne};
-}
-
 // Powers of z in the lanes of a register, as the thirds' twists run through
 // them: lane l of the first holds z^(j + l), of the second z^(2(j + l)),
 // from j = 0, and Advance moves both on by eight.
@@ -361,35 +336,64 @@ struct TTwists {
 
 }  // namespace
 
-[[PELL_AVX2]] void Convolve(TWord* a, TWord* b, std::size_t length, const TPrime& prime,
-                            TWord* roots) {
+[[PELL_AVX2]] void ForwardTransform(TWord* a, std::size_t length, const TPrime& prime,
+                                    const transform::TFactors& factors) {
   const bool thirds = transform::InThirds(length);
   const std::size_t parts = thirds ? 3 : 1;
   const std::size_t part = length / parts;
   if (part < kChunk) {
-    plain::Convolve(a, b, length, prime, roots);
+    plain::ForwardTransform(a, length, prime, factors);
     return;
   }
-  const auto log = static_cast<unsigned>(std::countr_zero(part));
   const TModulus modulus = ModulusOf(prime);
-  const TLastFactors forward = WriteFactors(roots, part, prime, false);
-  const TLastFactors inverse = WriteFactors(roots + 5 * part / 4, part, prime, true);
-  const auto transformOperand = [&](TWord* operand) {
-    if (thirds) ForwardThirds(operand, part, log, prime, modulus);
-    for (std::size_t k = 0; k < parts; ++k) Forward(operand + k * part, part, 0, forward, modulus);
-  };
-  transformOperand(a);
-  if (b != a) transformOperand(b);
-  // As in the plain loops: each product times R^2/length.
+  if (thirds) ForwardThirds(a, part, static_cast<unsigned>(std::countr_zero(part)), prime, modulus);
+  for (std::size_t k = 0; k < parts; ++k) Forward(a + k * part, part, 0, factors, modulus);
+}
+
+[[PELL_AVX2]] void InverseTransform(TWord* a, std::size_t length, const TPrime& prime,
+                                    const transform::TFactors& factors) {
+  const bool thirds = transform::InThirds(length);
+  const std::size_t parts = thirds ? 3 : 1;
+  const std::size_t part = length / parts;
+  if (part < kChunk) {
+    plain::InverseTransform(a, length, prime, factors);
+    return;
+  }
+  const TModulus modulus = ModulusOf(prime);
+  for (std::size_t k = 0; k < parts; ++k) Inverse(a + k * part, part, 0, factors, modulus);
+  if (thirds) InverseThirds(a, part, static_cast<unsigned>(std::countr_zero(part)), prime, modulus);
+}
+
+// As the plain loops' MultiplyPointwise, eight words at a time; the lengths
+// that are no multiple of eight (12, 3·2^2) by the plain loops.
+[[PELL_AVX2]] void MultiplyPointwise(TWord* const* slots, std::size_t slotCount,
+                                     const transform::TPointwiseSum* sums, std::size_t sumCount,
+                                     std::size_t length, const TPrime& prime) {
+  if (length % kLanes != 0) {
+    plain::MultiplyPointwise(slots, slotCount, sums, sumCount, length, prime);
+    return;
+  }
+  const TModulus modulus = ModulusOf(prime);
   const __m256i scale =
       _mm256_set1_epi32(static_cast<int>(transform::ScaleOfLength(length, prime)));
+  __m256i words[transform::kMostSlots];
+  __m256i results[transform::kMostSlots];
   for (std::size_t i = 0; i < length; i += kLanes) {
-    const __m256i y = Load(b + i);
-    const __m256i product = MultiplyModulo(Load(a + i), y, _mm256_srli_epi64(y, 32), modulus);
-    Store(a + i, MultiplyModulo(product, scale, scale, modulus));
+    for (std::size_t s = 0; s < slotCount; ++s) words[s] = Load(slots[s] + i);
+    for (std::size_t j = 0; j < sumCount; ++j) {
+      const transform::TPointwiseSum& sum = sums[j];
+      const __m256i right = words[sum.right[0]];
+      __m256i total =
+          MultiplyModulo(words[sum.left[0]], right, _mm256_srli_epi64(right, 32), modulus);
+      if (sum.terms > 1) {
+        const __m256i second = words[sum.right[1]];
+        total = _mm256_add_epi32(total, MultiplyModulo(words[sum.left[1]], second,
+                                                       _mm256_srli_epi64(second, 32), modulus));
+      }
+      results[j] = MultiplyModulo(total, scale, scale, modulus);
+    }
+    for (std::size_t j = 0; j < sumCount; ++j) Store(slots[sums[j].target] + i, results[j]);
   }
-  for (std::size_t k = 0; k < parts; ++k) Inverse(a + k * part, part, 0, inverse, modulus);
-  if (thirds) InverseThirds(a, part, log, prime, modulus);
 }
 
 }  // namespace kernels::avx2

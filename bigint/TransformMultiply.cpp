@@ -19,13 +19,23 @@
 // factors: 32 bytes per word in all, at most some 5.4 bytes per digit of the
 // product, well inside its array (checked by assert). A product of 3·10^6 by
 // 3·10^6 digits thus needs no memory beyond its own 48 MB.
+//
+// Products of limbs (TSharedTransforms) take their scratch apart: a slot of
+// one transform's words per operand (or per sum, where there are more) and
+// prime, 12 bytes per word and slot; the twiddle factors mostly stay from
+// one product to the next (FactorsOf).
 #include "TransformMultiply.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "bigint/UBigInteger.h"
+#include "platform/Parallel.h"
 
 namespace transform {
 
@@ -56,6 +66,24 @@ void WriteRoots(TWord* roots, std::size_t count, const TPrime& prime, bool inver
   }
 }
 
+TFactors WriteFactors(TWord* words, std::size_t part, const TPrime& prime, bool inverse) {
+  WriteRoots(words, part / 2, prime, inverse);
+  TWord* const levelTwo = words + part / 2;
+  TWord* const levelOne = levelTwo + part / 4;
+  constexpr std::size_t kLanes = 8;
+  for (std::size_t g = 0; g < part / (kLanes * kLanes); ++g) {
+    for (std::size_t b = 0; b < kLanes; ++b) {
+      for (std::size_t h = 0; h < 2; ++h) {
+        levelTwo[2 * kLanes * g + kLanes * h + b] = words[16 * g + 2 * b + h];
+      }
+      for (std::size_t q = 0; q < 4; ++q) {
+        levelOne[4 * kLanes * g + kLanes * q + b] = words[32 * g + 4 * b + q];
+      }
+    }
+  }
+  return {words, levelTwo, levelOne};
+}
+
 namespace {
 
 constexpr unsigned kLimbDigits = 9;
@@ -75,11 +103,18 @@ constexpr std::uint64_t kP01High = kP0 * kP1 / kLimbRadix;
 constexpr std::uint64_t kP01Low = kP0 * kP1 % kLimbRadix;
 
 __extension__ using Wide = unsigned __int128;
-// Every coefficient is below the three primes' product, so the remainders
-// give it exactly.
-static_assert((Wide{1} << kMaxLog) * (kLimbRadix - 1) * (kLimbRadix - 1) < Wide{kP0} * kP1 * kP2);
-// The carry out of a coefficient is below 2^23·10^9 < 2^53; with it, the
-// low part x01 + kP01Low·x2 + carry (below p0·p1 + 10^9·p2 + 2^53) fits 64 bits.
+// A product of n and m limbs, n + m - 1 <= kLongestTransform, has
+// coefficients of at most min(n, m) <= (kLongestTransform + 1)/2 products of
+// two limbs, and a sum of two such products at most kLongestTransform + 1:
+// below the three primes' product, so that the remainders give every
+// coefficient exactly.
+constexpr Wide kLargestCoefficient =
+    (Wide{kLongestTransform} + 1) * (kLimbRadix - 1) * (kLimbRadix - 1);
+static_assert(kLargestCoefficient < Wide{kP0} * kP1 * kP2);
+// The carry out of a coefficient is then below kLargestCoefficient/10^9 + 1
+// < 2^54; with it, the low part x01 + kP01Low·x2 + carry (below p0·p1 +
+// 10^9·p2 + 2^54) fits 64 bits.
+static_assert(kLargestCoefficient / kLimbRadix + 1 < (Wide{1} << 54));
 static_assert(Wide{kP0} * kP1 + Wide{kLimbRadix} * kP2 + (Wide{1} << 54) < (Wide{1} << 64));
 
 // limbs[0 ... length - 1]: the nine-digit limbs of count digits, least
@@ -105,12 +140,13 @@ void WriteLimbs(TWord* limbs, const Int64* digits, std::size_t count, std::size_
 }
 
 // The coefficients from their residues, carried into limbs of nine digits:
-// limbs[c] for c < limbCount, limbs being the first residue array.
-void CarryCoefficients(TWord* limbs, const TWord* r1s, const TWord* r2s, std::size_t coefficients,
-                       std::size_t limbCount) {
+// limbs[c] for c < limbCount. limbs may be r0s: each residue is read before
+// its limb is written.
+void CarryCoefficients(TWord* limbs, const TWord* r0s, const TWord* r1s, const TWord* r2s,
+                       std::size_t coefficients, std::size_t limbCount) {
   std::uint64_t carry = 0;
   for (std::size_t c = 0; c < coefficients; ++c) {
-    const std::uint64_t r0 = Fold(limbs[c], kP0);
+    const std::uint64_t r0 = Fold(r0s[c], kP0);
     const std::uint64_t r1 = Fold(r1s[c], kP1);
     const std::uint64_t r2 = Fold(r2s[c], kP2);
     const std::uint64_t x1 = (r1 + kP1 - r0) * kInverseP0 % kP1;  // r0 < p0 < p1
@@ -144,6 +180,28 @@ void WriteDigits(Int64* product, const TWord* limbs, std::size_t limbCount, std:
   product[length] = 0;
 }
 
+// The part of a transform of length words: the length, or its third.
+std::size_t PartOf(std::size_t length) {
+  return InThirds(length) ? length / 3 : length;
+}
+
+// a := the cyclic convolution of a and b (a alone for a square) modulo
+// prime, length words each, b left transformed; the factors are written
+// into roots, RootWords(length) words.
+void Convolve(const kernels::TKernelTable& loops, TWord* a, TWord* b, std::size_t length,
+              const TPrime& prime, TWord* roots) {
+  const std::size_t part = PartOf(length);
+  const TFactors forward = WriteFactors(roots, part, prime, false);
+  const TFactors inverse = WriteFactors(roots + FactorWords(part), part, prime, true);
+  loops.forwardTransform(a, length, prime, forward);
+  if (b != a) loops.forwardTransform(b, length, prime, forward);
+  const bool square = b == a;
+  TWord* const slots[] = {a, b};
+  const TPointwiseSum product = {0, 1, {0, 0}, {static_cast<std::uint8_t>(square ? 0 : 1), 0}};
+  loops.multiplyPointwise(slots, square ? 1 : 2, &product, 1, length, prime);
+  loops.inverseTransform(a, length, prime, inverse);
+}
+
 // The convolution of the limbs in residues[2] and bLimbs (residues[2] alone
 // for a square) modulo each prime, into residues[k]. The last prime
 // transforms the limbs themselves; the others copies, the operand's in operand.
@@ -159,7 +217,7 @@ void ConvolveModuloPrimes(const kernels::TKernelTable& loops, TWord* const* resi
         other = operand;
       }
     }
-    loops.convolve(residue, other, length, kPrimes[k], roots);
+    Convolve(loops, residue, other, length, kPrimes[k], roots);
   }
 }
 
@@ -184,7 +242,7 @@ void MultiplyInOneTransform(const kernels::TKernelTable& loops, Int64* product, 
   if (!square) WriteLimbs(bLimbs, b, bCount, length);
   ConvolveModuloPrimes(loops, residues, bLimbs, operand, roots, length, square);
   const std::size_t limbCount = (productDigits + kLimbDigits - 1) / kLimbDigits;
-  CarryCoefficients(words, residues[1], residues[2], coefficients, limbCount);
+  CarryCoefficients(words, words, residues[1], residues[2], coefficients, limbCount);
   WriteDigits(product, words, limbCount, productDigits);
 }
 
@@ -208,33 +266,135 @@ void AddPiece(const kernels::TKernelTable& loops, Int64* sum, const Int64* adden
   ++sum[at];
 }
 
-}  // namespace
-
-std::size_t ScratchWordsOfLimbs(std::size_t coefficients) {
-  const std::size_t length = LengthFor(coefficients);
-  return 5 * length + RootWords(length);
+std::size_t CoefficientsOf(std::span<const TOperand> operands, const TProductSum& sum) {
+  std::size_t coefficients = 0;
+  for (std::size_t t = 0; t < sum.terms; ++t) {
+    coefficients =
+        std::max(coefficients, operands[sum.left[t]].count + operands[sum.right[t]].count - 1);
+  }
+  return coefficients;
 }
 
-void MultiplyLimbs(const kernels::TKernelTable& loops, std::uint32_t* product,
-                   const std::uint32_t* a, std::size_t aCount, const std::uint32_t* b,
-                   std::size_t bCount, TWord* scratch) {
-  const bool square = a == b && aCount == bCount;
-  const std::size_t coefficients = aCount + bCount - 1;
-  assert(coefficients <= kLongestTransform);
-  const std::size_t length = LengthFor(coefficients);
-  TWord* const residues[kPrimeCount] = {scratch, scratch + length, scratch + 2 * length};
-  TWord* const bLimbs = scratch + 3 * length;
-  TWord* const operand = scratch + 4 * length;
-  TWord* const roots = scratch + 5 * length;
-  std::copy(a, a + aCount, residues[2]);
-  std::fill(residues[2] + aCount, residues[2] + length, TWord{0});
-  if (!square) {
-    std::copy(b, b + bCount, bLimbs);
-    std::fill(bLimbs + bCount, bLimbs + length, TWord{0});
+// work(k) for every k < count: side by side with parallel, else in order.
+template <typename TWork>
+void ForEach(std::size_t count, bool parallel, const TWork& work) {
+  if (!parallel) {
+    for (std::size_t k = 0; k < count; ++k) work(k);
+    return;
   }
-  ConvolveModuloPrimes(loops, residues, bLimbs, operand, roots, length, square);
-  CarryCoefficients(scratch, residues[1], residues[2], coefficients, coefficients + 1);
-  std::copy(scratch, scratch + coefficients + 1, product);
+  std::vector<std::function<void()>> pieces;
+  pieces.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) pieces.emplace_back([&work, k] { work(k); });
+  parallel::InParallel(pieces);
+}
+
+// The factors of one prime and direction for every part up to part words.
+struct TFactorTable {
+  std::size_t part = 0;
+  std::unique_ptr<std::uint32_t[]> words;
+  TFactors factors{};
+};
+
+// Up to this part the factors stay from one product to the next: a table
+// per prime and direction that grows to the longest part met, 6 of
+// FactorWords(2^17) words, 3.9 MB, at most. A longer part's factors are
+// written for its product alone, whose transforms take 30 times their words.
+constexpr std::size_t kLongestCachedPart = std::size_t{1} << 17;
+
+std::shared_ptr<const TFactorTable> MakeFactorTable(std::size_t part, std::size_t prime,
+                                                    bool inverse) {
+  auto table = std::make_shared<TFactorTable>();
+  table->part = part;
+  table->words = std::make_unique_for_overwrite<std::uint32_t[]>(FactorWords(part));
+  table->factors = WriteFactors(table->words.get(), part, kPrimes[prime], inverse);
+  return table;
+}
+
+// A table for part words or more. A product holds its tables while it
+// works, so that one that another thread replaces stays until it is done.
+std::shared_ptr<const TFactorTable> FactorsOf(std::size_t part, std::size_t prime, bool inverse) {
+  if (part > kLongestCachedPart) return MakeFactorTable(part, prime, inverse);
+  static std::mutex mutex;
+  static std::shared_ptr<const TFactorTable> tables[kPrimeCount][2];
+  const std::lock_guard<std::mutex> lock(mutex);
+  std::shared_ptr<const TFactorTable>& table = tables[prime][inverse ? 1 : 0];
+  if (table == nullptr || table->part < part) table = MakeFactorTable(part, prime, inverse);
+  return table;
+}
+
+}  // namespace
+
+bool FitsSharedTransforms(std::span<const TOperand> operands, std::span<const TProductSum> sums,
+                          std::size_t longest) {
+  if (operands.size() > kMostSlots || sums.size() > kMostSlots) return false;
+  return std::all_of(sums.begin(), sums.end(), [&](const TProductSum& sum) {
+    return CoefficientsOf(operands, sum) <= longest;
+  });
+}
+
+TSharedTransforms::TSharedTransforms(const kernels::TKernelTable& loops,
+                                     std::span<const TOperand> operands,
+                                     std::span<const TProductSum> sums)
+    : slots_(std::max(operands.size(), sums.size())), sums_(sums.size()) {
+  assert(FitsSharedTransforms(operands, sums) && !sums.empty());
+  std::size_t longest = 0;
+  for (std::size_t j = 0; j < sums_; ++j) {
+    coefficients_[j] = CoefficientsOf(operands, sums[j]);
+    // A product of limbs of n and m limbs has at most n + m of them, and a
+    // sum of two such one more.
+    limbs_[j] = coefficients_[j] + sums[j].terms;
+    longest = std::max(longest, coefficients_[j]);
+  }
+  length_ = LengthFor(longest);
+  parallel_ = length_ >= kParallelLength && parallel::Parallelism() > 1;
+  words_ = std::make_unique_for_overwrite<std::uint32_t[]>(kPrimeCount * slots_ * length_);
+  const std::size_t part = PartOf(length_);
+  std::shared_ptr<const TFactorTable> forward[kPrimeCount];
+  std::shared_ptr<const TFactorTable> inverse[kPrimeCount];
+  for (std::size_t k = 0; k < kPrimeCount; ++k) {
+    forward[k] = FactorsOf(part, k, false);
+    inverse[k] = FactorsOf(part, k, true);
+  }
+  // Every operand modulo every prime: its limbs (below 10^9 < 2p), zeros
+  // above them, transformed.
+  const std::size_t count = operands.size();
+  ForEach(kPrimeCount * count, parallel_, [&](std::size_t piece) {
+    const std::size_t k = piece / count;
+    const TOperand& operand = operands[piece % count];
+    TWord* const slot = Slot(k, piece % count);
+    std::copy(operand.limbs, operand.limbs + operand.count, slot);
+    std::fill(slot + operand.count, slot + length_, TWord{0});
+    loops.forwardTransform(slot, length_, kPrimes[k], forward[k]->factors);
+  });
+  // Sum j into slot j, word by word.
+  TPointwiseSum pointwise[kMostSlots];
+  for (std::size_t j = 0; j < sums_; ++j) {
+    const TProductSum& sum = sums[j];
+    pointwise[j] = {
+        static_cast<std::uint8_t>(j),
+        static_cast<std::uint8_t>(sum.terms),
+        {static_cast<std::uint8_t>(sum.left[0]), static_cast<std::uint8_t>(sum.left[1])},
+        {static_cast<std::uint8_t>(sum.right[0]), static_cast<std::uint8_t>(sum.right[1])}};
+  }
+  ForEach(kPrimeCount, parallel_, [&](std::size_t k) {
+    TWord* slots[kMostSlots];
+    for (std::size_t s = 0; s < slots_; ++s) slots[s] = Slot(k, s);
+    loops.multiplyPointwise(slots, count, pointwise, sums_, length_, kPrimes[k]);
+  });
+  ForEach(kPrimeCount * sums_, parallel_, [&](std::size_t piece) {
+    const std::size_t k = piece / sums_;
+    loops.inverseTransform(Slot(k, piece % sums_), length_, kPrimes[k], inverse[k]->factors);
+  });
+}
+
+TWord* TSharedTransforms::Slot(std::size_t prime, std::size_t slot) const {
+  return words_.get() + (prime * slots_ + slot) * length_;
+}
+
+void TSharedTransforms::Carry(std::uint32_t* const* results) const {
+  ForEach(sums_, parallel_, [&](std::size_t j) {
+    CarryCoefficients(results[j], Slot(0, j), Slot(1, j), Slot(2, j), coefficients_[j], limbs_[j]);
+  });
 }
 
 // NOLINTNEXTLINE(misc-no-recursion): a piece too long itself is cut once more

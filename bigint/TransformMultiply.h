@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "Kernels.h"
 #include "Transform.h"
@@ -26,13 +28,60 @@ void MultiplyDigits(const kernels::TKernelTable& loops, Int64* product, const In
                     std::size_t aCount, const Int64* b, std::size_t bCount,
                     std::size_t longest = kLongestTransform);
 
-// product[0 ... aCount + bCount - 1]: the limbs of nine digits of a times
-// b, the top one possibly 0; aCount + bCount - 1 is at most
-// kLongestTransform, and neither count 0. The transform's words are
-// scratch of scratchWords(aCount + bCount - 1) words, which product may not overlap.
-std::size_t ScratchWordsOfLimbs(std::size_t coefficients);
-void MultiplyLimbs(const kernels::TKernelTable& loops, std::uint32_t* product,
-                   const std::uint32_t* a, std::size_t aCount, const std::uint32_t* b,
-                   std::size_t bCount, TWord* scratch);
+// Sums of products of limbs of nine digits, least significant first, that
+// share their transforms: each operand is transformed once modulo each
+// prime, however many products take it, and the products of a sum are
+// added word by word before the one inverse transform and the one carry of
+// the sum. The 2×2 matrix product of the product tree thus takes 8 forward
+// and 4 inverse transforms per prime where its 8 products one by one take
+// 24, and 4 carries instead of 8.
+//
+// An operand: count >= 1 limbs.
+struct TOperand {
+  const std::uint32_t* limbs;
+  std::size_t count;
+};
+// A sum of one or two products of operands, by their indices.
+struct TProductSum {
+  std::size_t terms;  // 1 or 2
+  std::size_t left[2];
+  std::size_t right[2];
+};
+
+// Whether SumsOfProducts takes these: at most kMostSlots operands and sums,
+// and every sum's coefficients within one transform of longest words.
+bool FitsSharedTransforms(std::span<const TOperand> operands, std::span<const TProductSum> sums,
+                          std::size_t longest = kLongestTransform);
+
+// The shortest transform whose words are worked side by side: below it a
+// thread costs more than it saves.
+inline constexpr std::size_t kParallelLength = std::size_t{1} << 13;
+
+// The sums modulo each prime up to their carry: the operands are read by
+// the constructor alone, so that a sum's result may then replace one.
+// Transforms of at least kParallelLength words are worked side by side
+// (parallel::InParallel), every operand's modulo every prime, then every
+// sum's; with parallelism 1 in order, on the calling thread.
+class TSharedTransforms {
+ public:
+  TSharedTransforms(const kernels::TKernelTable& loops, std::span<const TOperand> operands,
+                    std::span<const TProductSum> sums);
+  // The limbs of a sum's result: its top ones may be 0.
+  std::size_t LimbsOf(std::size_t sum) const { return limbs_[sum]; }
+  // results[j][0 ... LimbsOf(j) - 1] := sum j, for every sum, side by side
+  // as the transforms were.
+  void Carry(std::uint32_t* const* results) const;
+
+ private:
+  TWord* Slot(std::size_t prime, std::size_t slot) const;
+
+  std::size_t length_ = 0;
+  std::size_t slots_ = 0;
+  std::size_t sums_ = 0;
+  bool parallel_ = false;
+  std::size_t coefficients_[kMostSlots] = {};
+  std::size_t limbs_[kMostSlots] = {};
+  std::unique_ptr<std::uint32_t[]> words_;  // TWord may not be a template argument
+};
 
 }  // namespace transform

@@ -136,28 +136,44 @@ void InverseThirds(TWord* a, std::size_t m, unsigned log, const TPrime& prime) {
 
 }  // namespace
 
-void Convolve(TWord* a, TWord* b, std::size_t length, const TPrime& prime, TWord* roots) {
+void ForwardTransform(TWord* a, std::size_t length, const TPrime& prime,
+                      const transform::TFactors& factors) {
   const bool thirds = transform::InThirds(length);
   const std::size_t parts = thirds ? 3 : 1;
   const std::size_t part = length / parts;
-  const auto log = static_cast<unsigned>(std::countr_zero(part));
-  TWord* const inverseRoots = roots + part / 2;
-  transform::WriteRoots(roots, part / 2, prime, false);
-  transform::WriteRoots(inverseRoots, part / 2, prime, true);
-  const auto forward = [&](TWord* operand) {
-    if (thirds) ForwardThirds(operand, part, log, prime);
-    for (std::size_t k = 0; k < parts; ++k) Forward(operand + k * part, part, 0, roots, prime);
-  };
-  forward(a);
-  if (b != a) forward(b);
-  // Each product times R^2/length, in Montgomery's form R/length: the
-  // inverse's factor of length and the two reductions' R^-1 each cancel.
+  if (thirds) ForwardThirds(a, part, static_cast<unsigned>(std::countr_zero(part)), prime);
+  for (std::size_t k = 0; k < parts; ++k) Forward(a + k * part, part, 0, factors.roots, prime);
+}
+
+void InverseTransform(TWord* a, std::size_t length, const TPrime& prime,
+                      const transform::TFactors& factors) {
+  const bool thirds = transform::InThirds(length);
+  const std::size_t parts = thirds ? 3 : 1;
+  const std::size_t part = length / parts;
+  for (std::size_t k = 0; k < parts; ++k) Inverse(a + k * part, part, 0, factors.roots, prime);
+  if (thirds) InverseThirds(a, part, static_cast<unsigned>(std::countr_zero(part)), prime);
+}
+
+void MultiplyPointwise(TWord* const* slots, std::size_t slotCount,
+                       const transform::TPointwiseSum* sums, std::size_t sumCount,
+                       std::size_t length, const TPrime& prime) {
+  // Each sum times R^2/length, in Montgomery's form R/length: the inverse's
+  // factor of length and the two reductions' R^-1 each cancel. A sum of two
+  // products below 2p each is below 4p < R, and times the factor (below p)
+  // below R·p, as Reduce needs.
   const std::uint32_t scale = transform::ScaleOfLength(length, prime);
+  std::uint32_t words[transform::kMostSlots];
+  std::uint32_t results[transform::kMostSlots];
   for (std::size_t i = 0; i < length; ++i) {
-    a[i] = MultiplyModulo(MultiplyModulo(a[i], b[i], prime), scale, prime);
+    for (std::size_t s = 0; s < slotCount; ++s) words[s] = slots[s][i];
+    for (std::size_t j = 0; j < sumCount; ++j) {
+      const transform::TPointwiseSum& sum = sums[j];
+      std::uint32_t total = MultiplyModulo(words[sum.left[0]], words[sum.right[0]], prime);
+      if (sum.terms > 1) total += MultiplyModulo(words[sum.left[1]], words[sum.right[1]], prime);
+      results[j] = MultiplyModulo(total, scale, prime);
+    }
+    for (std::size_t j = 0; j < sumCount; ++j) slots[sums[j].target][i] = results[j];
   }
-  for (std::size_t k = 0; k < parts; ++k) Inverse(a + k * part, part, 0, inverseRoots, prime);
-  if (thirds) InverseThirds(a, part, log, prime);
 }
 
 }  // namespace kernels::plain

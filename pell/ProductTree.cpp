@@ -84,28 +84,23 @@ void AssignLeaf(TMatrix& matrix, const TWordMatrix& leaf) {
   AssignLimbs(matrix.d, leaf.d);
 }
 
-// sum := first·second + third·fourth; none of the four is sum.
+// sum := first·second + third·fourth, the two products added before their
+// transforms are undone; sum may be any of the four.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): two products in their order
 void SumOfProducts(TLimbs& sum, const TLimbs& first, const TLimbs& second, const TLimbs& third,
                    const TLimbs& fourth) {
-  TLimbs product;
-  MultiplyLimbs(sum, first, second);
-  MultiplyLimbs(product, third, fourth);
-  AddLimbs(sum, product);
+  const TLimbSum sums[] = {{&sum, {{&first, &second}, {&third, &fourth}}}};
+  SumsOfLimbProducts(sums);
 }
 
-// left := left·right.
+// left := left·right: the four entries at once, each of the eight
+// transformed once for the two products that take it.
 void MultiplyInto(TMatrix& left, const TMatrix& right) {
-  TLimbs a;
-  TLimbs b;
-  SumOfProducts(a, left.a, right.a, left.b, right.c);
-  SumOfProducts(b, left.a, right.b, left.b, right.d);
-  left.a.swap(a);
-  left.b.swap(b);
-  SumOfProducts(a, left.c, right.a, left.d, right.c);
-  SumOfProducts(b, left.c, right.b, left.d, right.d);
-  left.c.swap(a);
-  left.d.swap(b);
+  const TLimbSum sums[] = {{&left.a, {{&left.a, &right.a}, {&left.b, &right.c}}},
+                           {&left.b, {{&left.a, &right.b}, {&left.b, &right.d}}},
+                           {&left.c, {{&left.c, &right.a}, {&left.d, &right.c}}},
+                           {&left.d, {{&left.c, &right.b}, {&left.d, &right.d}}}};
+  SumsOfLimbProducts(sums);
 }
 
 using TLeaves = std::span<const TWordMatrix>;

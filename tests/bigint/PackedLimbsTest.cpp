@@ -3,7 +3,8 @@
 // the change from rows to the transform, lopsided, squared, all nines, and
 // worked in halves where one transform is too short; sums whose carry runs
 // through every limb; products by words up to 2^64 - 1; and the digits of
-// the limbs as a TInteger.
+// the limbs as a TInteger; sums of products that share their transforms,
+// the product tree's matrix products among them, in order and side by side.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "GmpTestSupport.h"
 #include "KernelVariantTest.h"
 #include "bigint/UPackedLimbs.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -101,6 +103,105 @@ INSTANTIATE_TEST_SUITE_P(
                       ProductShape{"NinesInHalves", 30000, 29000, true, false, 768},
                       ProductShape{"SquareInHalves", 25000, 25000, true, true, 1024}),
     [](const ::testing::TestParamInfo<ProductShape>& shape) { return shape.param.name; });
+
+// The 2×2 matrix product [[a, b], [c, d]]·[[e, f], [g, h]] in place, as
+// the product tree takes it: the four sums replace the left matrix's
+// entries, which they read. Digits per entry, 0 for a zero entry; the
+// entries all nines or random.
+struct MatrixShape {
+  const char* name;
+  std::size_t digits[8];
+  bool nines;
+};
+
+void PrintTo(const MatrixShape& shape, std::ostream* out) {
+  *out << shape.name;
+}
+
+class TPackedLimbsMatrixTest : public TKernelVariantTest,
+                               public ::testing::WithParamInterface<MatrixShape> {};
+
+// The product at parallelism 1 (every piece in order, on this thread) and
+// at several threads: the same limbs either way, those of GMP.
+TEST_P(TPackedLimbsMatrixTest, AgreesWithGmpInOrderAndSideBySide) {
+  const MatrixShape& shape = GetParam();
+  std::mt19937_64 engine = Engine(3);
+  mpz_class x[8];
+  for (std::size_t k = 0; k < 8; ++k) {
+    x[k] = shape.digits[k] == 0 ? mpz_class(0) : Operand(shape.digits[k], shape.nines, engine);
+  }
+  const mpz_class expected[4] = {x[0] * x[4] + x[1] * x[6], x[0] * x[5] + x[1] * x[7],
+                                 x[2] * x[4] + x[3] * x[6], x[2] * x[5] + x[3] * x[7]};
+  const unsigned threads = parallel::Parallelism();
+  for (const unsigned parallelism : {1u, 8u}) {
+    SCOPED_TRACE("parallelism " + std::to_string(parallelism));
+    TLimbs m[8];
+    for (std::size_t k = 0; k < 8; ++k) m[k] = LimbsOf(x[k]);
+    const TLimbSum sums[] = {{&m[0], {{&m[0], &m[4]}, {&m[1], &m[6]}}},
+                             {&m[1], {{&m[0], &m[5]}, {&m[1], &m[7]}}},
+                             {&m[2], {{&m[2], &m[4]}, {&m[3], &m[6]}}},
+                             {&m[3], {{&m[2], &m[5]}, {&m[3], &m[7]}}}};
+    parallel::SetParallelism(parallelism);
+    SumsOfLimbProducts(sums);
+    parallel::SetParallelism(threads);
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(TextOf(m[k]), expected[k].get_str()) << "entry " << k;
+      if (!m[k].empty()) {
+        EXPECT_NE(m[k].back(), 0u) << "a zero limb on top of entry " << k;
+      }
+    }
+    for (std::size_t k = 4; k < 8; ++k) {
+      EXPECT_EQ(TextOf(m[k]), x[k].get_str()) << "the right matrix's entry " << k;
+    }
+  }
+}
+
+// Limbs of nine digits: 47 limbs are rows, 48 the shortest transformed.
+// Entries of 3072 limbs take a transform of 6144 words, worked in order; of
+// 3073, one of 8192, the shortest worked side by side.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TPackedLimbsMatrixTest,
+    ::testing::Values(
+        MatrixShape{"Rows", {423, 420, 400, 423, 423, 410, 423, 300}, false},
+        MatrixShape{"OneEntryInRows", {432, 432, 432, 423, 432, 432, 432, 432}, true},
+        MatrixShape{"ShortestTransformed", {432, 432, 432, 432, 432, 432, 432, 432}, true},
+        MatrixShape{"Balanced", {5000, 4990, 4980, 4970, 5000, 4000, 3000, 2000}, false},
+        MatrixShape{"Lopsided", {60000, 59000, 58000, 57000, 500, 600, 700, 800}, false},
+        MatrixShape{"ZeroEntries", {3000, 0, 0, 3000, 2000, 0, 2500, 2600}, false},
+        MatrixShape{
+            "NinesJustInOrder", {27648, 27648, 27648, 27648, 27648, 27648, 27648, 27648}, true},
+        MatrixShape{
+            "NinesSideBySide", {27657, 27657, 27657, 27657, 27657, 27657, 27657, 27657}, true},
+        MatrixShape{"SideBySide", {40000, 39000, 38000, 37000, 40000, 30000, 29000, 28000}, false}),
+    [](const ::testing::TestParamInfo<MatrixShape>& shape) { return shape.param.name; });
+
+// Sums whose products share operands in other ways: H·Hᵀ's first column
+// (a² + b², c·a + d·b), the odd period's square (x², y², x·y: more sums
+// than operands), and a product written over its own operand.
+TEST_F(TPackedLimbsTest, SumsShareOperandsAndSquares) {
+  std::mt19937_64 engine = Engine(4);
+  const mpz_class a = Operand(40000, false, engine);
+  const mpz_class b = Operand(39000, true, engine);
+  const mpz_class c = Operand(38000, false, engine);
+  const mpz_class d = Operand(1000, false, engine);
+  TLimbs la = LimbsOf(a);
+  TLimbs lb = LimbsOf(b);
+  TLimbs lc = LimbsOf(c);
+  TLimbs ld = LimbsOf(d);
+  const TLimbSum column[] = {{&lc, {{&la, &la}, {&lb, &lb}}}, {&ld, {{&lc, &la}, {&ld, &lb}}}};
+  SumsOfLimbProducts(column);
+  EXPECT_EQ(TextOf(lc), mpz_class(a * a + b * b).get_str()) << "a² + b²";
+  EXPECT_EQ(TextOf(ld), mpz_class(c * a + d * b).get_str()) << "c·a + d·b";
+  TLimbs squareOfA;
+  TLimbs squareOfB;
+  const TLimbSum square[] = {{&squareOfA, {{&la, &la}, {nullptr, nullptr}}},
+                             {&squareOfB, {{&lb, &lb}, {nullptr, nullptr}}},
+                             {&la, {{&la, &lb}, {nullptr, nullptr}}}};
+  SumsOfLimbProducts(square);
+  EXPECT_EQ(TextOf(squareOfA), mpz_class(a * a).get_str()) << "a²";
+  EXPECT_EQ(TextOf(squareOfB), mpz_class(b * b).get_str()) << "b²";
+  EXPECT_EQ(TextOf(la), mpz_class(a * b).get_str()) << "a·b over a";
+}
 
 TEST_F(TPackedLimbsTest, ProductWithZeroIsZero) {
   TLimbs product{1, 2, 3};
