@@ -91,6 +91,16 @@ void TTerminalProgress::Show(const std::string& text, TClock::time_point since) 
 
 void TTerminalProgress::Erase() {
   const std::lock_guard<std::mutex> only(line_);
+  EraseShown();
+}
+
+int TTerminalProgress::WriteOutput(std::string_view block) {
+  const std::lock_guard<std::mutex> only(line_);
+  EraseShown();
+  return WriteStandardOutput(block);
+}
+
+void TTerminalProgress::EraseShown() {
   if (!shown_) return;
   WriteStandardError(kErase);
   shown_ = false;

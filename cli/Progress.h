@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "pell/Progress.h"
 
@@ -33,11 +34,17 @@ class TTerminalProgress final : public TProgress {
   void RunDone();
   // Erases the line, if one is shown, before pell writes anything else.
   void Erase();
+  // Erases the line and writes the block to standard output, before a
+  // report from another thread can show the line again: 0 or the errno of
+  // the failed write.
+  int WriteOutput(std::string_view block);
 
  private:
   // Shows text, at most five times a second, once the run or the batch is
   // older than a second.
   void Show(const std::string& text, TClock::time_point since);
+  // Erase, with the lock held.
+  void EraseShown();
 
   const bool enabled_;
   const TClock::time_point batchStart_;
@@ -45,6 +52,7 @@ class TTerminalProgress final : public TProgress {
   TClock::time_point lastShown_;
   std::size_t runsDone_ = 0;
   bool shown_ = false;
-  // Held while the line is shown or erased, and while the fields above are read.
+  // Held while the line is shown or erased, or the output written, and
+  // while the fields above are read.
   std::mutex line_;
 };

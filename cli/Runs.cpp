@@ -12,24 +12,49 @@
 
 namespace {
 
+// A listing goes out in blocks of about this many bytes while its run goes
+// on: few writes, and little memory for a listing of any length.
+constexpr std::size_t kStreamedBytes = std::size_t{1} << 20;
+
+// A write of a listing failed while its run went on: the run ends there.
+struct TListingNotWritten {};
+
 // The run's lines as pell writes them, every line followed by a line break.
-// The run writes into the text directly, so a batch keeps no lines of its own.
-// The room for a line is made before it is added: memory that runs out
-// leaves the lines before it whole, never a line without its line break.
+// The run writes into the output's text directly, so a batch keeps no lines
+// of its own, and hands each block of whole lines to the output's write as
+// soon as it has one. The room for a line is made before it is added:
+// memory that runs out leaves the lines before it whole, never a line
+// without its line break.
 class TListingText : public TStrings {
  public:
-  TListingText(std::string& text, bool separated) : text_(text), separated_(separated) {}
-  void Clear() override { text_.clear(); }
+  explicit TListingText(TRunOutput& output) : output_(output), separated_(output.listed) {}
+  void Clear() override {
+    output_.out.clear();
+    begun_ = false;
+  }
   void Add(const std::string& line) override {
-    text_.reserve(text_.size() + line.size() + 2);
-    if (text_.empty() && separated_) text_ += '\n';
-    text_ += line;
-    text_ += '\n';
+    std::string& text = output_.out;
+    text.reserve(text.size() + line.size() + 2);
+    if (!begun_ && separated_) text += '\n';
+    begun_ = true;
+    text += line;
+    text += '\n';
+    if (output_.write && text.size() >= kStreamedBytes) Write();
   }
 
  private:
-  std::string& text_;
+  void Write() {
+    if (const int error = output_.write(output_.out)) {
+      output_.writeError = error;
+      throw TListingNotWritten();
+    }
+    output_.out.clear();
+    output_.listed = true;
+  }
+
+  TRunOutput& output_;
   const bool separated_;
+  bool begun_ = false;
 };
 
 // The JSON is made from the run's result; its lines are not kept.
@@ -143,11 +168,14 @@ const char* ReasonName(TNoSolutionReason reason) {
 }  // namespace
 
 void RunListing(std::string_view text, const TPairSource& source, TRunOutput& output) {
-  TListingText listing(output.out, output.listed);
+  output.writeError = 0;
+  TListingText listing(output);
   TTextWindow window(text, listing);
   TRunResult result = RunCalculationShowingError(window, TMinusOne::Skip, source);
   output.failed = result.end == TRunEnd::Failed;
   output.err.clear();
+  // A write that failed ended the run, which the caller reports.
+  if (output.writeError != 0) return;
   if (output.failed) {
     // Moved, not copied: the message holds the whole text, however long.
     // Its room for the line break was made with it.

@@ -2,6 +2,7 @@
 // One run of a batch as pell writes it: the window's lines, or one JSON object.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ struct TRunOutput {
   bool failed = false;
   // A listing was written before: the next one begins after an empty line.
   bool listed = false;
+  // Where a listing goes while its run goes on, a block of whole lines at
+  // a time: 0 or the errno of a failed write. So a long listing (thousands
+  // of solutions) takes a block's memory and a solution's, not its whole
+  // length; out holds what is not written yet. Unset: out holds the whole
+  // listing once the run ends.
+  std::function<int(std::string_view block)> write;
+  // The errno of such a write that failed, or 0. The run ended there.
+  int writeError = 0;
 };
 
 // The lines of the run, one empty line between its listing and the one

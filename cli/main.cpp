@@ -112,7 +112,9 @@ constexpr TRendering kJson{RunJson, JsonOutOfMemory};
 class TBatch final : public TLineRun {
  public:
   TBatch(const TRendering& rendering, const TPairSource& source, TTerminalProgress& progress)
-      : rendering_(rendering), source_(source), progress_(progress) {}
+      : rendering_(rendering), source_(source), progress_(progress) {
+    output_.write = [this](std::string_view block) { return progress_.WriteOutput(block); };
+  }
 
   // False when writing failed: the batch ends there.
   bool operator()(std::string_view text) override {
@@ -126,9 +128,9 @@ class TBatch final : public TLineRun {
     } catch (const std::bad_alloc&) {
       return OutOfMemory(text);
     }
+    if (output_.writeError != 0) return WriteFailed(output_.writeError);
     anyFailed_ = anyFailed_ || output_.failed;
-    progress_.Erase();
-    if (const int error = WriteStandardOutput(output_.out)) return WriteFailed(error);
+    if (const int error = progress_.WriteOutput(output_.out)) return WriteFailed(error);
     WriteMessage(output_.err);
     progress_.RunDone();
     return true;

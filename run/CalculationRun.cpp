@@ -143,7 +143,10 @@ void RecordCalculation(TCalculationWindow& window, TRunResult& result, TMinusOne
     ListTerms(items, result, static_cast<Integer>(d));
   } else {
     ExpandWideTerms(result, d);
-    if (HasSolution(d) && source.method == TPairSource::TMethod::ProductTree) {
+    // The solution's lines wait for the listing's; those of a request
+    // beyond the pair (--solutions, --norm) may be far longer than both,
+    // and are listed after it, each as it comes.
+    if (HasSolution(d) && source.method == TPairSource::TMethod::ProductTree && request.Plain()) {
       RecordShown(result, ListBesideSolving(items, d, result, source, minusOneOfPeriod()));
       return;
     }

@@ -721,12 +721,40 @@ TEST_P(PellProgramTableTest, WritesAndExits) {
 
 INSTANTIATE_TEST_SUITE_P(, PellProgramTableTest, ::testing::ValuesIn(ProgramCases()), RowName());
 
-// D = 100000000000031 (period 6,300,568, x of 3,246,579 digits) takes some
-// seconds: its progress shows on a terminal, the products' at least,
-// and is erased at the end; into a file, and with --no-progress, standard
-// error stays empty, and the output is the same bytes in each case.
+// The lines of a run with --solutions, made in the test, each ended by its line break.
+std::string SolutionsListing(const char* text, Integer solutions) {
+  TPairSource source;
+  source.method = TPairSource::TMethod::ProductTree;
+  source.request.solutions = solutions;
+  source.request.solutionsGiven = true;
+  TStringList lines;
+  TTextWindow window(text, lines);
+  RunCalculationShowingError(window, TMinusOne::Skip, source);
+  std::string listing;
+  for (const std::string& line : lines.Lines()) listing += line + '\n';
+  return listing;
+}
+
+// 120 solutions of 1018879 are some 11 MB of lines, which pell writes while
+// it forms them, a block at a time: the same bytes as the run's lines, for
+// two runs with the empty line between them once.
+TEST(PellStreamTest, WritesALongListingLineForLine) {
+  const std::string listing = SolutionsListing("1018879", 120);
+  ASSERT_GT(listing.size(), std::size_t{10} << 20);
+  const pell_process::Result result =
+      pell_process::Run(Call{.arguments = {"--solutions", "120", "1018879", "1018879"}});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(SameText(result.out, listing + "\n" + listing));
+  EXPECT_EQ(result.err, "");
+}
+
+// D = 1000000000000037 (period 25,957,849) takes some seconds, its
+// products more than one on eight cores: its progress shows on a terminal,
+// the products' at least, and is erased at the end; into a file, and with
+// --no-progress, standard error stays empty, and the output is the same
+// bytes in each case.
 TEST(PellLongRunTest, ShowsProgressOnATerminalOnly) {
-  const std::vector<std::string> run = {"--any-d", "--max-period=2147483647", "100000000000031"};
+  const std::vector<std::string> run = {"--any-d", "--max-period=2147483647", "1000000000000037"};
   const pell_process::Result onTerminal =
       pell_process::Run(Call{.arguments = run, .errorSink = ErrorSink::kTerminal});
   EXPECT_EQ(onTerminal.exitCode, 0);

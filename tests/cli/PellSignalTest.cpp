@@ -276,10 +276,11 @@ Ending Reap(pid_t process) {
           seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-// A long run beyond 32 bits writes nothing until it has ended: a signal amid
-// its expansion or its products ends it there, with nothing written, not
-// once the run is done. The whole run takes seconds of CPU; stopped after
-// half a second it has used a fraction of them.
+// A long run beyond 32 bits lists its terms while it multiplies, block by
+// block: a signal once the listing has begun ends it amid its products,
+// after a whole line, long before the run is done. The whole run takes
+// seconds of CPU; stopped there it has used a fraction of them, and not
+// listed its solution.
 TEST(PellLongRunTest, EndsAtASignalWhileItCalculates) {
   const std::vector<std::string> run = {PELL_PROGRAM, "--any-d", "--max-period=2147483647",
                                         "100000000000031"};
@@ -291,17 +292,23 @@ TEST(PellLongRunTest, EndsAtASignalWhileItCalculates) {
   const int file = mkstemp(path);
   ASSERT_GE(file, 0);
   const pid_t child = Start(run, file);
-  usleep(500000);
+  struct stat written {};
+  while (fstat(file, &written) == 0 && written.st_size == 0) usleep(1000);
   kill(child, SIGINT);
   const Ending stopped = Reap(child);
   EXPECT_EQ(stopped.signal, SIGINT);
   EXPECT_LT(stopped.cpuSeconds, whole.cpuSeconds / 2)
       << "the whole run took " << whole.cpuSeconds << " s of CPU";
-  struct stat written {};
-  EXPECT_EQ(fstat(file, &written), 0);
-  EXPECT_EQ(written.st_size, 0);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
   close(file);
   unlink(path);
+  ASSERT_FALSE(out.str().empty());
+  EXPECT_EQ(out.str().back(), '\n');
+  EXPECT_TRUE(
+      out.str().starts_with("D = 100000000000031\n\nKettenbruch Wurzel(D) = \n[10000000, "));
+  EXPECT_EQ(out.str().find("Kleinste"), std::string::npos);
 }
 
 }  // namespace
