@@ -42,11 +42,14 @@ TTerminalProgress::~TTerminalProgress() {
 }
 
 void TTerminalProgress::StartRun() {
+  const std::lock_guard<std::mutex> only(line_);
   runStart_ = TClock::now();
 }
 
 void TTerminalProgress::Report(TProgressStage stage, std::size_t done, std::size_t total) {
   if (!enabled_) return;
+  const std::unique_lock<std::mutex> only(line_, std::try_to_lock);
+  if (!only.owns_lock()) return;
   // The stage's text is made only when it is shown.
   const TClock::time_point now = TClock::now();
   if (now - runStart_ < kQuietTime || (shown_ && now - lastShown_ < kShowEvery)) return;
@@ -58,6 +61,7 @@ void TTerminalProgress::Report(TProgressStage stage, std::size_t done, std::size
 }
 
 void TTerminalProgress::RunDone() {
+  const std::lock_guard<std::mutex> only(line_);
   ++runsDone_;
   // A single run has shown its own progress.
   if (!enabled_ || runsDone_ < 2) return;
@@ -86,6 +90,7 @@ void TTerminalProgress::Show(const std::string& text, TClock::time_point since) 
 }
 
 void TTerminalProgress::Erase() {
+  const std::lock_guard<std::mutex> only(line_);
   if (!shown_) return;
   WriteStandardError(kErase);
   shown_ = false;

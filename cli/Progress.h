@@ -3,11 +3,14 @@
 // and over, for a run that takes more than a second (the expansion, the
 // products, the check) and for a batch (the D done and their rate). Never
 // on a pipe or a file, and never in the output: the line is erased before
-// anything else is written.
+// anything else is written. A run's pieces on other threads report too: one
+// of them at a time shows the line, and a report that comes while another
+// is shown or the line is erased is left out.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 #include "pell/Progress.h"
@@ -42,4 +45,6 @@ class TTerminalProgress final : public TProgress {
   TClock::time_point lastShown_;
   std::size_t runsDone_ = 0;
   bool shown_ = false;
+  // Held while the line is shown or erased, and while the fields above are read.
+  std::mutex line_;
 };

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "pell/ProductTree.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "bigint/UPackedLimbs.h"
 #include "pell/ExactExpansion.h"
 #include "pell/Progress.h"
 #include "pell/UPell.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -112,17 +115,23 @@ std::size_t ProductWork(std::size_t leaves) {
   return leaves + ProductWork(half) + ProductWork(leaves - half);
 }
 
-// The work of the tree's products done so far, while a run reports it.
+// The work of the tree's products done so far, while a run reports it. The
+// halves of the top levels are multiplied on several threads, which all
+// count; only the thread that began the tree reports, as a progress is
+// shown from one thread.
 struct TProductWork {
-  std::size_t done = 0;
+  std::atomic<std::size_t> done = 0;
   std::size_t total = 0;
+  std::thread::id reporter;
 };
 TProductWork* productWork = nullptr;
 
 // Counts the products of one tree, also where memory runs out inside it.
 class TCountedProducts {
  public:
-  explicit TCountedProducts(std::size_t leaves) : work_{0, ProductWork(leaves)} {
+  explicit TCountedProducts(std::size_t leaves) {
+    work_.total = ProductWork(leaves);
+    work_.reporter = std::this_thread::get_id();
     productWork = &work_;
   }
   TCountedProducts(const TCountedProducts&) = delete;
@@ -133,28 +142,46 @@ class TCountedProducts {
   TProductWork work_;
 };
 
+void CountProduct(std::size_t leaves) {
+  if (productWork == nullptr) return;
+  const std::size_t done = productWork->done += leaves;
+  if (std::this_thread::get_id() == productWork->reporter) {
+    ReportProgress(TProgressStage::Products, done, productWork->total);
+  }
+}
+
+// A leaf's entries have some 18 digits, two limbs.
+constexpr std::size_t kLeafLimbs = 2;
+
+// The tree recurses through its halves, which BothHalves runs: the depth is
+// the logarithm of the leaves.
+// NOLINTBEGIN(misc-no-recursion)
+
+// left(), then right(): side by side where the halves, of half the leaves
+// each, are long enough for that to pay.
+template <typename Left, typename Right>
+void BothHalves(std::size_t leaves, Left&& left, Right&& right) {
+  SideBySide(leaves / 2 * kLeafLimbs, std::forward<Left>(left), std::forward<Right>(right));
+}
+
 // The product of the leaves, split in halves of as many leaves each: a leaf
 // holds about as many digits as the next, so the halves are as long.
-// NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
 void Product(TLeaves leaves, TMatrix& product) {
   if (leaves.size() == 1) {
     AssignLeaf(product, leaves[0]);
     return;
   }
   const std::size_t half = leaves.size() / 2;
-  Product(leaves.first(half), product);
   TMatrix right;
-  Product(leaves.subspan(half), right);
+  BothHalves(
+      leaves.size(), [&] { Product(leaves.first(half), product); },
+      [&] { Product(leaves.subspan(half), right); });
   MultiplyInto(product, right);
-  if (productWork != nullptr) {
-    productWork->done += leaves.size();
-    ReportProgress(TProgressStage::Products, productWork->done, productWork->total);
-  }
+  CountProduct(leaves.size());
 }
 
 // The first column of the product, (p, q): the left half's whole matrix times
 // the right half's first column, half the products of a whole matrix.
-// NOLINTNEXTLINE(misc-no-recursion): the depth is the logarithm of the leaves
 void FirstColumn(TLeaves leaves, TLimbs& p, TLimbs& q) {
   if (leaves.size() == 1) {
     AssignLimbs(p, leaves[0].a);
@@ -163,8 +190,9 @@ void FirstColumn(TLeaves leaves, TLimbs& p, TLimbs& q) {
   }
   const std::size_t half = leaves.size() / 2;
   TMatrix left;
-  Product(leaves.first(half), left);
-  FirstColumn(leaves.subspan(half), p, q);
+  BothHalves(
+      leaves.size(), [&] { Product(leaves.first(half), left); },
+      [&] { FirstColumn(leaves.subspan(half), p, q); });
   TLimbs top;
   TLimbs bottom;
   SumOfProducts(top, left.a, p, left.b, q);
@@ -172,6 +200,7 @@ void FirstColumn(TLeaves leaves, TLimbs& p, TLimbs& q) {
   p.swap(top);
   q.swap(bottom);
 }
+// NOLINTEND(misc-no-recursion)
 
 // Whether a(1) ... a(r-1) read the same backwards, as they do for every D
 // but the few a² + 1 whose a(1) the first stage takes as 2a - 1.
@@ -202,21 +231,30 @@ void PeriodConvergent(Int64 root, std::span<const Term> halfTerms, Int64 middle,
   }
   TLimbs first;   // s
   TLimbs second;  // s'
+  const std::size_t limbs = half.a.size();
   if (odd) {
     // H·Hᵀ: (a² + b², c·a + d·b).
-    SumOfProducts(first, half.a, half.a, half.b, half.b);
-    SumOfProducts(second, half.c, half.a, half.d, half.b);
+    SideBySide(
+        limbs, [&] { SumOfProducts(first, half.a, half.a, half.b, half.b); },
+        [&] { SumOfProducts(second, half.c, half.a, half.d, half.b); });
   } else {
     // H·M(m)·Hᵀ: (a·(m·a + 2b), (m·c + d)·a + c·b).
-    TLimbs factor = half.a;
-    MultiplyLimbsByWord(factor, static_cast<std::uint64_t>(middle));
-    AddLimbs(factor, half.b);
-    AddLimbs(factor, half.b);
-    MultiplyLimbs(first, half.a, factor);
-    factor = half.c;
-    MultiplyLimbsByWord(factor, static_cast<std::uint64_t>(middle));
-    AddLimbs(factor, half.d);
-    SumOfProducts(second, factor, half.a, half.c, half.b);
+    const auto m = static_cast<std::uint64_t>(middle);
+    SideBySide(
+        limbs,
+        [&] {
+          TLimbs factor = half.a;
+          MultiplyLimbsByWord(factor, m);
+          AddLimbs(factor, half.b);
+          AddLimbs(factor, half.b);
+          MultiplyLimbs(first, half.a, factor);
+        },
+        [&] {
+          TLimbs factor = half.c;
+          MultiplyLimbsByWord(factor, m);
+          AddLimbs(factor, half.d);
+          SumOfProducts(second, factor, half.a, half.c, half.b);
+        });
   }
   p = first;
   MultiplyLimbsByWord(p, static_cast<std::uint64_t>(root));
@@ -331,12 +369,17 @@ TPeriodLimbs TPeriodProduct::SolveInLimbs(Int64 d, Integer maxPeriod) {
   // An odd period gives x1² - D·y1² = -1, whose square in ℤ[√D] is the
   // solution: x = x1² + D·y1², y = 2·x1·y1.
   TLimbs dySquared;
-  MultiplyLimbs(solution.x, pLimbs_, pLimbs_);
-  MultiplyLimbs(dySquared, qLimbs_, qLimbs_);
-  MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+  SideBySide(
+      pLimbs_.size(), [&] { MultiplyLimbs(solution.x, pLimbs_, pLimbs_); },
+      [&] {
+        MultiplyLimbs(dySquared, qLimbs_, qLimbs_);
+        MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+      },
+      [&] {
+        MultiplyLimbs(solution.y, pLimbs_, qLimbs_);
+        MultiplyLimbsByWord(solution.y, 2);
+      });
   AddLimbs(solution.x, dySquared);
-  MultiplyLimbs(solution.y, pLimbs_, qLimbs_);
-  MultiplyLimbsByWord(solution.y, 2);
   return solution;
 }
 

@@ -91,14 +91,21 @@ TSolutionShown ShowCheckedLimbs(TStrings& items, Int64 d, const TLimbs& x, const
   {
     TLimbs xSquared;
     TLimbs dySquared;
-    MultiplyLimbs(xSquared, x, x);
-    MultiplyLimbs(dySquared, y, y);
-    MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
-    AddLimbs(dySquared, TLimbs{1});
+    SideBySide(
+        x.size(), [&] { MultiplyLimbs(xSquared, x, x); },
+        [&] {
+          MultiplyLimbs(dySquared, y, y);
+          MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+          AddLimbs(dySquared, TLimbs{1});
+        });
     holds = xSquared == dySquared;
   }
   if (!holds) return CheckFailed(items);
-  return ShownPair(items, LimbsToDecimalString(x), LimbsToDecimalString(y));
+  std::string xText;
+  std::string yText;
+  SideBySide(
+      x.size(), [&] { xText = LimbsToDecimalString(x); }, [&] { yText = LimbsToDecimalString(y); });
+  return ShownPair(items, std::move(xText), std::move(yText));
 }
 
 TSolutionShown SolverFailed(TStrings& items) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Parallel.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <csignal>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -27,6 +30,29 @@ bool TakeThread() noexcept {
   } while (!working.compare_exchange_weak(busy, busy + 1));
   return true;
 }
+
+// While it lives, the calling thread blocks every signal that is not a
+// fault of its own, and so does every thread that it starts: those inherit
+// the mask. A signal sent to the process then goes to a thread that began
+// the work, the process's first one, whose handler may need to interrupt
+// its write (pell ends between lines), never to a piece's thread.
+class TSignalsToCaller {
+ public:
+  TSignalsToCaller() noexcept {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+      sigdelset(&blocked, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
+  }
+  TSignalsToCaller(const TSignalsToCaller&) = delete;
+  TSignalsToCaller& operator=(const TSignalsToCaller&) = delete;
+  ~TSignalsToCaller() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_{};
+};
 
 }  // namespace
 
@@ -65,6 +91,7 @@ void InParallel(std::span<const std::function<void()>> pieces) {
     bool started = false;
     if (TakeThread()) {
       try {
+        const TSignalsToCaller startedBlocked;
         threads.emplace_back([&run, k] {
           run(k);
           working.fetch_sub(1);

@@ -15,6 +15,7 @@
 #include "pell/ProductTree.h"
 #include "pell/UPell.h"
 #include "pell/UnitVariables.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -238,6 +239,59 @@ INSTANTIATE_TEST_SUITE_P(
                                      "0586805001", "1352862356", "9656892300"},
                       LongPeriodCase{"OddPeriod51287", 1564925261, 51287, 52753, 52749,
                                      "4485232643", "8094941449", "1133804493", "7517945940"}),
+    RowName());
+
+// The parallelism of a test, and the one before it back when it ends.
+class TParallelism {
+ public:
+  explicit TParallelism(unsigned threads) : saved_(parallel::Parallelism()) {
+    parallel::SetParallelism(threads);
+  }
+  TParallelism(const TParallelism&) = delete;
+  TParallelism& operator=(const TParallelism&) = delete;
+  ~TParallelism() { parallel::SetParallelism(saved_); }
+
+ private:
+  const unsigned saved_;
+};
+
+struct ParallelCase {
+  const char* name;
+  Int64 d;
+  Integer period;
+  friend void PrintTo(const ParallelCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class TPeriodProductParallelTableTest : public ::testing::TestWithParam<ParallelCase> {};
+
+// Periods whose halves of the tree, final products and check are long
+// enough to go side by side: the same limbs on one thread as on eight, and
+// GMP finds x² - D·y² = 1.
+TEST_P(TPeriodProductParallelTableTest, GivesTheSameSolutionOnOneThreadAsOnMany) {
+  const ParallelCase& c = GetParam();
+  TPeriodLimbs alone;
+  {
+    const TParallelism one(1);
+    alone = TPeriodProduct().SolveInLimbs(c.d, INT32_MAX);
+  }
+  TPeriodLimbs beside;
+  {
+    const TParallelism eight(8);
+    beside = TPeriodProduct().SolveInLimbs(c.d, INT32_MAX);
+  }
+  ASSERT_EQ(alone.period, c.period);
+  EXPECT_EQ(beside.period, c.period);
+  EXPECT_TRUE(alone.x == beside.x);
+  EXPECT_TRUE(alone.y == beside.y);
+  EXPECT_GE(alone.x.size(), 4 * kParallelProductLimbs);
+  EXPECT_TRUE(SatisfiesPell(LimbsToDecimalString(beside.x), LimbsToDecimalString(beside.y), c.d));
+}
+
+// Periods and parities by pell --any-d; x of 274,428 and 308,694 digits.
+INSTANTIATE_TEST_SUITE_P(
+    , TPeriodProductParallelTableTest,
+    ::testing::Values(ParallelCase{"EvenD1000000000039", 1000000000039, 532572},
+                      ParallelCase{"OddD1000000000049", 1000000000049, 300509}),
     RowName());
 
 }  // namespace

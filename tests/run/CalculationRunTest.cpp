@@ -15,6 +15,7 @@
 #include "SolutionPrinters.h"
 #include "TableRows.h"
 #include "bigint/LiveArrays.h"
+#include "platform/Parallel.h"
 #include "run/CalculationRun.h"
 
 // Failure messages name how a run ended and why.
@@ -499,6 +500,42 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
   EXPECT_EQ(product.lines, window.lines);
   EXPECT_GE(window.mapped, 28 * kMiB);
   EXPECT_LE(product.mapped, std::max(before, 4 * kMiB));
+}
+
+// A run of D = 1000000000049 with the parallelism given: its period of
+// 300509 terms is listed while the product of the period is made.
+TRunResult WideRun(unsigned threads, std::vector<std::string>& lines) {
+  const unsigned saved = parallel::Parallelism();
+  parallel::SetParallelism(threads);
+  TStringList list;
+  TTextWindow window("1000000000049", list);
+  TRunResult result = RunCalculationShowingError(
+      window, TMinusOne::Find, {TPairSource::TMethod::ProductTree, INT32_MAX, true, {}});
+  parallel::SetParallelism(saved);
+  lines = list.Lines();
+  return result;
+}
+
+// The listing of the terms, once, then the solution: the same lines and
+// results on one thread as on eight.
+TEST(RunCalculationTest, ListsTheTermsBesideTheProductAsInTurn) {
+  std::vector<std::string> alone;
+  std::vector<std::string> beside;
+  const TRunResult one = WideRun(1, alone);
+  const TRunResult eight = WideRun(8, beside);
+  ASSERT_EQ(one.end, TRunEnd::Solved);
+  EXPECT_EQ(eight.end, TRunEnd::Solved);
+  EXPECT_EQ(one.period, 300509);
+  EXPECT_EQ(eight.period, 300509);
+  EXPECT_TRUE(alone == beside) << alone.size() << " lines and " << beside.size();
+  EXPECT_EQ(one.solution, eight.solution);
+  EXPECT_EQ(one.minusOne, eight.minusOne);
+  const auto period = std::find(beside.begin(), beside.end(), "Periodenlänge = 300509");
+  ASSERT_NE(period, beside.end());
+  EXPECT_EQ(std::count(beside.begin(), beside.end(), "Periodenlänge = 300509"), 1);
+  ASSERT_GE(beside.end() - period, 3);
+  EXPECT_EQ(period[1], "");
+  EXPECT_EQ(period[2], "Kleinste Lösung der Pellschen Gleichung");
 }
 
 // A list that once has no memory for its limit-th line, and takes every

@@ -12,14 +12,37 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "bigint/UBigInteger.h"
 #include "bigint/UPackedLimbs.h"
 #include "pell/NormListing.h"
 #include "pell/SolutionShown.h"
+#include "platform/Parallel.h"
 #include "platform/Strings.h"
 #include "platform/Types.h"
+
+// Independent long products run side by side from operands of this many
+// limbs on (some 18,000 digits): such a product takes a fraction of a
+// millisecond, several times what a thread takes to start, and measured
+// runs at 10^13 and 10^14 gain down to here. Shorter ones stay on their
+// thread, in order, as the sweeps that fail allocations one by one need.
+inline constexpr std::size_t kParallelProductLimbs = 2048;
+
+// Runs the pieces, independent work on operands of about limbs limbs: side
+// by side from kParallelProductLimbs on, else one after the other in their
+// order. An exception of a piece reaches the caller once all have ended.
+// The product tree recurses through it, to the logarithm of its leaves.
+template <typename... TPieces>
+// NOLINTNEXTLINE(misc-no-recursion)
+void SideBySide(std::size_t limbs, TPieces&&... pieces) {
+  if (limbs >= kParallelProductLimbs) {
+    parallel::InParallel(std::forward<TPieces>(pieces)...);
+  } else {
+    (pieces(), ...);
+  }
+}
 
 // p(n-1) and q(n-1) of the partial quotients terms = a(0) ... a(n-1), n >= 1.
 void ConvergentOfTerms(std::span<const Integer> terms, TInteger& p, TInteger& q);

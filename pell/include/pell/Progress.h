@@ -24,7 +24,7 @@ class TProgress {
 };
 
 // The progress that runs report to from now on, or none (nullptr). Runs are
-// on one thread, one at a time.
+// one at a time; the pieces of one may report from threads of their own.
 void SetProgress(TProgress* progress);
 
 // Reports to the progress that was set, if any.
