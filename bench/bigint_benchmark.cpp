@@ -15,12 +15,16 @@
 #include <gmpxx.h>
 #include <time.h>  // NOLINT(modernize-deprecated-headers): clock_gettime is POSIX's, not C++'s
 
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bigint/KernelVariants.h"
 #include "bigint/UBigInteger.h"
+#include "bigint/UPackedLimbs.h"
+#include "platform/Parallel.h"
 
 namespace {
 
@@ -219,6 +223,43 @@ void GmpMultiply(benchmark::State& state) {
       });
 }
 
+// The product tree's step: a 2×2 matrix of entries of range(0) limbs of
+// nine digits times another, in place (SumsOfLimbProducts), with range(1)
+// threads at most. Wall time: the pieces run on other threads too.
+void MatrixProductOfLimbs(benchmark::State& state, TKernelVariant variant) {
+  if (!UseVariant(state, variant)) return;
+  const auto limbs = static_cast<std::size_t>(state.range(0));
+  // A fixed seed: the same entries on every run.
+  std::mt19937_64 engine(10);  // NOLINT(cert-msc51-cpp)
+  std::uniform_int_distribution<std::uint32_t> limb(0, kLimbRadix - 1);
+  TLimbs entries[8];
+  for (TLimbs& entry : entries) {
+    entry.resize(limbs);
+    for (std::uint32_t& value : entry) value = limb(engine);
+    entry.back() = kLimbRadix - 1;
+  }
+  const unsigned threads = parallel::Parallelism();
+  parallel::SetParallelism(static_cast<unsigned>(state.range(1)));
+  TLimbs left[4];
+  double nanoseconds = 0;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    for (std::size_t k = 0; k < 4; ++k) left[k] = entries[k];
+    const TLimbSum sums[] = {{&left[0], {{&left[0], &entries[4]}, {&left[1], &entries[6]}}},
+                             {&left[1], {{&left[0], &entries[5]}, {&left[1], &entries[7]}}},
+                             {&left[2], {{&left[2], &entries[4]}, {&left[3], &entries[6]}}},
+                             {&left[3], {{&left[2], &entries[5]}, {&left[3], &entries[7]}}}};
+    const auto start = std::chrono::steady_clock::now();
+    SumsOfLimbProducts(sums);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    nanoseconds += elapsed.count() * 1e9;
+    benchmark::DoNotOptimize(left[3].data());
+  }
+  parallel::SetParallelism(threads);
+  state.counters["ns_per_limb"] =
+      nanoseconds / (static_cast<double>(limbs) * static_cast<double>(state.iterations()));
+}
+
 void ToDecimalString(benchmark::State& state, TKernelVariant variant) {
   if (!UseVariant(state, variant)) return;
   const auto length = static_cast<std::size_t>(state.range(0));
@@ -294,6 +335,15 @@ constexpr Int64 kRowMultipliers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 99, 999, 9999, 9
         ->Arg(60000)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("BM_MatrixProductOfLimbs/" + name).c_str(),
+        [variant](benchmark::State& state) { MatrixProductOfLimbs(state, variant); })
+        ->ArgsProduct({{16, 24, 32, 40, 47, 48, 64, 128, 512, 1024, 2048, 3072, 3073, 4096, 8192,
+                        32768, 131072},
+                       {1, static_cast<long>(std::thread::hardware_concurrency())}})
+        ->ArgNames({"limbs", "threads"})
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(
         ("BM_MultiplyLongByLong/" + name).c_str(),
         [variant](benchmark::State& state) { MultiplyLongByLong(state, variant); })

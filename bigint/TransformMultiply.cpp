@@ -346,6 +346,9 @@ TSharedTransforms::TSharedTransforms(const kernels::TKernelTable& loops,
     longest = std::max(longest, coefficients_[j]);
   }
   length_ = LengthFor(longest);
+  // The vector loops leave a part below 64 words to the plain ones: a
+  // transform of 3·2^k words below 192 costs more than the next power of two.
+  if (InThirds(length_) && length_ < 192) length_ = length_ / 3 * 4;
   parallel_ = length_ >= kParallelLength && parallel::Parallelism() > 1;
   words_ = std::make_unique_for_overwrite<std::uint32_t[]>(kPrimeCount * slots_ * length_);
   const std::size_t part = PartOf(length_);

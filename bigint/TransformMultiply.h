@@ -53,9 +53,11 @@ struct TProductSum {
 bool FitsSharedTransforms(std::span<const TOperand> operands, std::span<const TProductSum> sums,
                           std::size_t longest = kLongestTransform);
 
-// The shortest transform whose words are worked side by side: below it a
-// thread costs more than it saves.
-inline constexpr std::size_t kParallelLength = std::size_t{1} << 13;
+// The shortest transform whose words are worked side by side: below it the
+// threads cost more than they save (a matrix product of entries of 32768
+// limbs, in transforms of 2^16 words, takes as long on 8 threads as on one;
+// of 131072 limbs, 2^18 words, 0.67 times as long).
+inline constexpr std::size_t kParallelLength = std::size_t{1} << 17;
 
 // The sums modulo each prime up to their carry: the operands are read by
 // the constructor alone, so that a sum's result may then replace one.

@@ -25,13 +25,16 @@ std::mt19937_64 Engine(std::uint64_t stream) {
   return std::mt19937_64(20261217 + stream);
 }
 
+// The limbs from the decimal text, nine digits at a time from its end: the
+// text takes GMP a subquadratic time, where dividing by 10^9 limb by limb
+// takes a quadratic one.
 TLimbs LimbsOf(const mpz_class& value) {
   TLimbs limbs;
-  mpz_class rest = value;
-  while (rest != 0) {
-    const mpz_class limb = rest % kLimbRadix;
-    limbs.push_back(static_cast<std::uint32_t>(limb.get_ui()));
-    rest /= kLimbRadix;
+  if (value == 0) return limbs;
+  const std::string text = value.get_str();
+  for (std::size_t end = text.size(); end > 0; end = end > 9 ? end - 9 : 0) {
+    const std::size_t start = end > 9 ? end - 9 : 0;
+    limbs.push_back(static_cast<std::uint32_t>(std::stoul(text.substr(start, end - start))));
   }
   return limbs;
 }
@@ -157,8 +160,8 @@ TEST_P(TPackedLimbsMatrixTest, AgreesWithGmpInOrderAndSideBySide) {
 }
 
 // Limbs of nine digits: 47 limbs are rows, 48 the shortest transformed.
-// Entries of 3072 limbs take a transform of 6144 words, worked in order; of
-// 3073, one of 8192, the shortest worked side by side.
+// Two entries of 49152 limbs take a transform of 3·2^15 words, worked in
+// order; of 49153, one of 2^17, the shortest worked side by side.
 INSTANTIATE_TEST_SUITE_P(
     Shapes, TPackedLimbsMatrixTest,
     ::testing::Values(
@@ -168,11 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatrixShape{"Balanced", {5000, 4990, 4980, 4970, 5000, 4000, 3000, 2000}, false},
         MatrixShape{"Lopsided", {60000, 59000, 58000, 57000, 500, 600, 700, 800}, false},
         MatrixShape{"ZeroEntries", {3000, 0, 0, 3000, 2000, 0, 2500, 2600}, false},
-        MatrixShape{
-            "NinesJustInOrder", {27648, 27648, 27648, 27648, 27648, 27648, 27648, 27648}, true},
-        MatrixShape{
-            "NinesSideBySide", {27657, 27657, 27657, 27657, 27657, 27657, 27657, 27657}, true},
-        MatrixShape{"SideBySide", {40000, 39000, 38000, 37000, 40000, 30000, 29000, 28000}, false}),
+        MatrixShape{"NinesJustInOrder", {442368, 1000, 1000, 1000, 442368, 1000, 1000, 1000}, true},
+        MatrixShape{"NinesSideBySide", {442377, 1000, 1000, 1000, 442377, 1000, 1000, 1000}, true},
+        MatrixShape{"SideBySide", {442377, 5000, 6000, 7000, 442377, 5000, 6000, 7000}, false}),
     [](const ::testing::TestParamInfo<MatrixShape>& shape) { return shape.param.name; });
 
 // Sums whose products share operands in other ways: H·Hᵀ's first column
