@@ -24,11 +24,12 @@
 #include "platform/Types.h"
 
 // Independent long products run side by side from operands of this many
-// limbs on (some 18,000 digits): such a product takes a fraction of a
-// millisecond, several times what a thread takes to start, and measured
-// runs at 10^13 and 10^14 gain down to here. Shorter ones stay on their
-// thread, in order, as the sweeps that fail allocations one by one need.
-inline constexpr std::size_t kParallelProductLimbs = 2048;
+// limbs on (some 4,600 digits): such a product takes tens of microseconds,
+// several times what a thread takes to start. Measured whole runs: from
+// 2048 limbs down to here D = 10000000019 takes a fifth less time, D of
+// 10^12 and 10^14 the same. Shorter ones stay on their thread, in order,
+// as the sweeps that fail allocations one by one need.
+inline constexpr std::size_t kParallelProductLimbs = 512;
 
 // Runs the pieces, independent work on operands of about limbs limbs: side
 // by side from kParallelProductLimbs on, else one after the other in their
