@@ -10,7 +10,10 @@ at which the run completes as without a limit. At every limit the run must
 end by itself with status 0 or 1 and an output made of the clean run's, as
 allocation_sweep.py checks it, any number of texts cut short. Some limit below
 1 GiB must let the run complete: a sweep that never gets there has not shown
-how the run ends when memory suffices."""
+how the run ends when memory suffices. From there on, every limit up to
+512 MiB in steps of 25 MiB must let it complete too: more room never makes
+a run fail (threads that each reserve address space for a heap of their own
+once did, at 125 MiB after 100 MiB had been enough)."""
 import os
 import sys
 
@@ -21,6 +24,9 @@ KIB = 1024
 LOADER_FAILED = 127
 # The highest limit swept [KiB]; every run swept here completes far below it.
 CEILING_KIB = 1024 * KIB
+# The limits above the first that completes: up to this one, in these steps [KiB].
+ABOVE_KIB = 512 * KIB
+ABOVE_STEP_KIB = 25 * KIB
 
 
 def loads(pell, limit_kib):
@@ -61,6 +67,12 @@ def main():
     if completed is None:
         faults.append("no limit from ulimit -v %d up to %d lets the run complete as without one"
                       % (start, CEILING_KIB))
+    else:
+        for above in range(completed + ABOVE_STEP_KIB, ABOVE_KIB + 1, ABOVE_STEP_KIB):
+            runs += 1
+            if run(pell, arguments, b"", limit=above * KIB) != clean:
+                faults.append("ulimit -v %d: the run does not complete, though it did at %d"
+                              % (above, completed))
     ending = ("completes at %d" % completed if completed else
               "does not complete below %d" % CEILING_KIB)
     print("pell %s: loads from ulimit -v %d, %s, %d runs, %d faults" % (

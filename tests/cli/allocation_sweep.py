@@ -40,19 +40,34 @@ def run(pell, arguments, stdin, environment=None, limit=None):
     return completed.returncode, completed.stdout.decode(), completed.stderr.decode()
 
 
+# pell's options that change each text's run, alone and with a value.
+RUN_FLAGS = ("--any-d", "--no-progress")
+RUN_VALUED = ("--max-period", "--solutions", "--norm")
+
+
 def texts_of(arguments, stdin_lines):
-    """The texts the batch runs, in order, and whether --json is given."""
-    texts, json_mode, options_ended = [], False, False
+    """The texts the batch runs, in order, whether --json is given, and the
+    other options that each text's run takes."""
+    texts, json_mode, options_ended, options = [], False, False, []
+    pending_value = False
     for argument in arguments:
-        if not options_ended and argument == "--":
+        if pending_value:
+            options.append(argument)
+            pending_value = False
+        elif not options_ended and argument == "--":
             options_ended = True
         elif not options_ended and argument == "--json":
             json_mode = True
+        elif not options_ended and argument in RUN_FLAGS:
+            options.append(argument)
+        elif not options_ended and argument in RUN_VALUED:
+            options.append(argument)
+            pending_value = True
         elif argument == "-":
             texts.extend(stdin_lines)
         else:
             texts.append(argument)
-    return texts, json_mode
+    return texts, json_mode, options
 
 
 def lines_of(text):
@@ -63,9 +78,9 @@ class Sweep:
     def __init__(self, pell, library, arguments, stdin_lines):
         self.pell, self.library, self.arguments = pell, library, arguments
         self.stdin = "".join(line + "\n" for line in stdin_lines).encode()
-        self.texts, self.json = texts_of(arguments, stdin_lines)
+        self.texts, self.json, options = texts_of(arguments, stdin_lines)
         self.from_stdin = "-" in arguments
-        mode = ["--json"] if self.json else []
+        mode = (["--json"] if self.json else []) + options
         # Each text alone, as the clean batch shows it.
         self.alone = [run(pell, mode + ["--", text], b"") for text in self.texts]
         self.failed = 0  # allocations failed so far
