@@ -193,12 +193,10 @@ void FirstColumn(TLeaves leaves, TLimbs& p, TLimbs& q) {
   BothHalves(
       leaves.size(), [&] { Product(leaves.first(half), left); },
       [&] { FirstColumn(leaves.subspan(half), p, q); });
-  TLimbs top;
-  TLimbs bottom;
-  SumOfProducts(top, left.a, p, left.b, q);
-  SumOfProducts(bottom, left.c, p, left.d, q);
-  p.swap(top);
-  q.swap(bottom);
+  // Both sums at once, so that p and q are transformed once for the two.
+  const TLimbSum sums[] = {{&p, {{&left.a, &p}, {&left.b, &q}}},
+                           {&q, {{&left.c, &p}, {&left.d, &q}}}};
+  SumsOfLimbProducts(sums);
 }
 // NOLINTEND(misc-no-recursion)
 
