@@ -130,8 +130,9 @@ class TRecord {
  private:
   // Frees the values from the innermost out: freeing a nested value whole
   // allocates, which fails where memory ran out. A record nests three deep
-  // (solutions, each an object), so the recursion does too; get_ref is only called on the type just
-  // tested. NOLINTNEXTLINE(misc-no-recursion,bugprone-exception-escape)
+  // (solutions, each an object), so the recursion does too; get_ref is only
+  // called on the type just tested.
+  // NOLINTNEXTLINE(misc-no-recursion,bugprone-exception-escape)
   static void Empty(Record& value) noexcept {
     if (value.is_array()) {
       auto& elements = value.get_ref<Record::array_t&>();

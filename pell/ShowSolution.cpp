@@ -175,13 +175,8 @@ TSolutionShown ShowRequestedOfProduct(TStrings& items, Int64 d, Integer maxPerio
   if (solution.period < 1) return SolverFailed(items);
   TInteger checkX;
   TInteger checkY;
-  TSolutionShown shown;
-  if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) {
-    items.Add(texts::kNoSolution);
-    shown.lines = TSolutionLines::CheckFailed;
-    return shown;
-  }
-  shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
+  if (!SatisfiesPell(solution.x, solution.y, d, 1, checkX, checkY)) return CheckFailed(items);
+  TSolutionShown shown = ShowRequestedSolutions(items, d, solution.x, solution.y, request);
   if (shown.lines == TSolutionLines::Requested && request.norm == 1 && minusOneOfPeriod) {
     shown.minusOne = MinusOneOfProduct(d, *minusOneOfPeriod, product, checkX, checkY);
   }
