@@ -101,16 +101,17 @@ def raw_shot(screen):
     return image.crop((0, 0, screen.width, screen.height))
 
 
-def settled_base(screen):
-    """The empty screen once two screenshots in a row agree. KWin's stays
-    black, so the wait of wayland_test for a drawn background does not fit."""
+def settled_shot(screen, what):
+    """The screen once two screenshots in a row agree: the compositor has
+    shown the latest frames. KWin's empty screen stays black, so the wait of
+    wayland_test for a drawn background does not fit it."""
     shots = [screen.shot()]
 
     def settled():
         shots.append(screen.shot())
         return screen.difference(shots[-2], shots[-1]) is None
 
-    wait_for(settled, "the compositor's empty screen")
+    wait_for(settled, what)
     return shots[-1]
 
 
@@ -127,10 +128,17 @@ def check_alt_space(window, screen, log, expect_menu, expect_request):
     """Alt+Space with "Berechnen" focused and "abc" in the field, where a
     press would open the error box. Tab afterwards moves the focus on to the
     field: once it arrives, Alt+Space has been handled before it."""
+    earlier = settled_shot(screen, "the window before the new text")
     window.set_text("abc")
     Atspi.Component.grab_focus(window.button)
     wait_for(lambda: focused(window.button), "Berechnen to take the focus")
-    before = screen.shot()
+    # The bus shows the focus before the compositor shows the frame that
+    # draws it, and KWin can take half a second for it: a screenshot at once
+    # can still show the field's old text, which would count as a window
+    # menu that opens and never closes.
+    wait_for(lambda: screen.difference(earlier, screen.shot()),
+             "the new text and focus on the screen")
+    before = settled_shot(screen, "the window with the focus on Berechnen")
     since = len(log.text()) if log else 0
     # Held until the request is sent, as a hand holds a key for a moment:
     # Qt 6.4 sends the serial of the latest input it has read when the key is
@@ -304,8 +312,8 @@ def main():
         screen.socket = socket
         folder = tempfile.mkdtemp(dir=os.environ["XDG_RUNTIME_DIR"])
         log = WaylandLog(program, folder)
-        base = settled_base(screen) if name == "kwin" else screen.stable_shot(
-            "the compositor's empty screen")
+        base = (settled_shot(screen, "the compositor's empty screen") if name == "kwin"
+                else screen.stable_shot("the compositor's empty screen"))
         environment = {"DISPLAY": None, "QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": socket,
                        "WAYLAND_DEBUG": "1" if name != "kwin" else None}
         if name == "kwin":
