@@ -55,11 +55,27 @@ TEscape EscapeOfAscii(unsigned char c) {
   return {};
 }
 
+// Whether the byte stands for itself in a JSON string: printable ASCII but
+// the quote and the backslash.
+bool Plain(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 }  // namespace
 
 TJsonEscaped EscapeJsonString(std::string_view text, std::span<char> block) noexcept {
   TJsonEscaped escaped;
   while (escaped.taken < text.size()) {
+    // A run of plain bytes at once, as much as the block takes: the digits
+    // of a solution are millions of them.
+    std::size_t plain = 0;
+    const std::size_t room = std::min(text.size() - escaped.taken, block.size() - escaped.written);
+    while (plain < room && Plain(text[escaped.taken + plain])) ++plain;
+    if (plain != 0) std::memcpy(block.data() + escaped.written, text.data() + escaped.taken, plain);
+    escaped.written += plain;
+    escaped.taken += plain;
+    if (escaped.taken == text.size() || escaped.written == block.size()) break;
     const std::string_view rest = text.substr(escaped.taken);
     const TUtf8Sequence sequence = Utf8SequenceAt(rest);
     const auto lead = static_cast<unsigned char>(rest[0]);
