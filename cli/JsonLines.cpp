@@ -105,10 +105,20 @@ void AppendNumber(Number number, std::string& out) {
   out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
-// The compact form: no space between the tokens. A record nests two deep
-// (an array of terms, the object of the solution of -1), so the recursion does too.
+void AppendNumbers(const TJsonNumbers& numbers, std::string& out) {
+  out += '[';
+  for (std::size_t i = 0; i < numbers.count; ++i) {
+    if (i != 0) out += ',';
+    AppendNumber(numbers.valueAt(i), out);
+  }
+  out += ']';
+}
+
+// The compact form: no space between the tokens. A record nests three deep
+// (solutions, each an object), so the recursion does too. numbers, for the
+// record itself only, takes the place of its field of that name.
 // NOLINTNEXTLINE(misc-no-recursion)
-void AppendValue(const Record& value, std::string& out) {
+void AppendValue(const Record& value, std::string& out, const TJsonNumbers* numbers = nullptr) {
   switch (value.type()) {
     case Record::value_t::object: {
       out += '{';
@@ -118,7 +128,11 @@ void AppendValue(const Record& value, std::string& out) {
         first = false;
         AppendEscaped(field.key(), out);
         out += ':';
-        AppendValue(field.value(), out);
+        if (numbers != nullptr && field.value().is_null() && field.key() == numbers->name) {
+          AppendNumbers(*numbers, out);
+        } else {
+          AppendValue(field.value(), out);
+        }
       }
       out += '}';
       return;
@@ -152,8 +166,8 @@ void AppendValue(const Record& value, std::string& out) {
 
 }  // namespace
 
-void AppendJsonLine(const Record& record, std::string& out) {
-  AppendValue(record, out);
+void AppendJsonLine(const Record& record, std::string& out, const TJsonNumbers* numbers) {
+  AppendValue(record, out, numbers);
   out += '\n';
 }
 

@@ -4,6 +4,9 @@
 // EscapeJsonString.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
 #include <string>
@@ -31,9 +34,21 @@ inline constexpr std::size_t kLongestJsonEscape = 6;
 // sequence, so that the line is valid JSON.
 TJsonEscaped EscapeJsonString(std::string_view text, std::span<char> block) noexcept;
 
+// An array of whole numbers written straight into the line, in place of a
+// field of the record that holds null: the partial quotients of a long
+// period, tens of millions of them, would take 16 bytes each as elements of
+// the record, where their text takes a few and the run holds them already.
+struct TJsonNumbers {
+  const char* name = nullptr;
+  std::size_t count = 0;
+  std::function<std::int64_t(std::size_t i)> valueAt;
+};
+
 // Appends the record on one line, with its line break: the compact form,
-// strings escaped as EscapeJsonString escapes them.
-void AppendJsonLine(const nlohmann::ordered_json& record, std::string& out);
+// strings escaped as EscapeJsonString escapes them, and the numbers, where
+// given, as the array of the top-level field of their name.
+void AppendJsonLine(const nlohmann::ordered_json& record, std::string& out,
+                    const TJsonNumbers* numbers = nullptr);
 
 // Writes {"text":…,"error":"Zu wenig Arbeitsspeicher."} for the text on one
 // line, escaped as AppendJsonLine escapes it, without allocating: so that

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Runs.h"
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -114,17 +115,17 @@ class TRecord {
     return object;
   }
 
-  // A field holding an array of the count values valueAt(0), valueAt(1) ...
-  template <typename ValueAt>
-  void Array(const char* name, std::size_t count, ValueAt valueAt) {
-    Record::array_t& elements = EmptyArray(name, count);
-    for (std::size_t i = 0; i < count; ++i) elements.emplace_back(valueAt(i));
+  // A field whose array of count numbers valueAt(0), valueAt(1) ... the
+  // line takes from valueAt as it is written, without keeping them.
+  void Numbers(const char* name, std::size_t count, std::function<Int64(std::size_t)> valueAt) {
+    value_[name] = nullptr;
+    numbers_ = {name, count, std::move(valueAt)};
   }
 
   // The record's line, in place of what out held.
   void WriteLine(std::string& out) const {
     out.clear();
-    AppendJsonLine(value_, out);
+    AppendJsonLine(value_, out, numbers_.name != nullptr ? &numbers_ : nullptr);
   }
 
  private:
@@ -146,6 +147,7 @@ class TRecord {
   }
 
   Record value_;
+  TJsonNumbers numbers_;
 };
 
 const char* ReasonName(TNoSolutionReason reason) {
@@ -213,8 +215,9 @@ void Fill(TRecord& record, std::string_view text, TRunResult& result,
   record[json_names::kText] = text;
   if (result.d) record[json_names::kD] = *result.d;
   if (result.period) {
-    record.Array(json_names::kTerms, static_cast<std::size_t>(*result.period) + 1,
-                 [&result](std::size_t i) { return result.Term(i); });
+    // The terms of a period of millions stay the run's until the line is written.
+    record.Numbers(json_names::kTerms, static_cast<std::size_t>(*result.period) + 1,
+                   [&result](std::size_t i) { return result.Term(i); });
     record[json_names::kPeriod] = *result.period;
   }
   if (request.normGiven && result.end != TRunEnd::Failed) record[json_names::kNorm] = request.norm;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -746,6 +747,27 @@ TEST(PellStreamTest, WritesALongListingLineForLine) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_TRUE(SameText(result.out, listing + "\n" + listing));
   EXPECT_EQ(result.err, "");
+}
+
+// The JSON of a period of 6,300,568 terms is a line of 13 MB, written from
+// the half period that the run keeps, 4 bytes a term: within 60 MB of
+// address space, as the listing. As elements of the record, 16 bytes each,
+// the terms alone took 100 MB and the run ended with exhausted memory.
+TEST(PellStreamTest, WritesTheTermsOfALongPeriodIntoJsonWithoutKeepingThem) {
+  if (!kLimitsWork) GTEST_SKIP() << "no limits under the sanitizer";
+  const pell_process::Result result = pell_process::Run(
+      Call{.arguments = {"--json", "--any-d", "--max-period", "5", "100000000000031"},
+           .addressSpaceKiB = 60000});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string& line = result.out;
+  EXPECT_TRUE(line.starts_with(
+      R"({"text":"100000000000031","D":100000000000031,"terms":[10000000,645161,3,2,3,1,)"))
+      << line.substr(0, 200);
+  EXPECT_TRUE(line.ends_with(R"(,20000000],"period":6300568,"reason":"period_too_long"})"
+                             "\n"))
+      << line.substr(line.size() - std::min<std::size_t>(line.size(), 200));
+  // The commas between the terms and between the five fields.
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6300568 + 4);
 }
 
 // D = 1000000000000037 (period 25,957,849) takes some seconds, its

@@ -146,7 +146,12 @@ def check_restore_selects_nothing(window):
     wait_for(lambda: window.list.get_state_set().contains(Atspi.StateType.FOCUSED),
              "the list to take the focus")
     first = window.list.get_child_at_index(0)
-    before = line_image(first)
+    # The bus shows the focus a moment before the list is drawn with it:
+    # the line's pixels once two screenshots in a row agree.
+    images = [line_image(first)]
+    wait_for(lambda: images.append(line_image(first)) or
+             images[-1].tobytes() == images[-2].tobytes(), "the focused list drawn")
+    before = images[-1]
     client = xdotool("search", "--classname", "pellsche-gleichung").split()[0]
     xdotool("windowminimize", "--sync", client)
     wait_for(lambda: not window.frame.get_state_set().contains(Atspi.StateType.ACTIVE),
