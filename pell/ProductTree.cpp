@@ -387,6 +387,11 @@ bool TPeriodProduct::HasConvergent(std::size_t n) const {
   return n >= 1 && n + 1 <= Terms.size();
 }
 
+std::pair<const TLimbs*, const TLimbs*> TPeriodProduct::ConvergentLimbs(std::size_t n) const {
+  if (n != static_cast<std::size_t>(period_) || period_ % 2 == 0) return {nullptr, nullptr};
+  return {&pLimbs_, &qLimbs_};
+}
+
 void TPeriodProduct::Convergent(std::size_t n, TInteger& p, TInteger& q) const {
   if (n == static_cast<std::size_t>(period_)) {
     LimbsToInteger(p, pLimbs_);

@@ -48,6 +48,33 @@ std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
                           *CheckY);
 }
 
+// MinusOneSolution in limbs: x² + 1 = D·y², and the texts straight from the
+// limbs, as ShowCheckedLimbs checks and writes the solution of +1.
+std::optional<TDecimalPair> MinusOneOfLimbs(Int64 d, const TLimbs& x, const TLimbs& y) {
+  bool holds = false;
+  {
+    TLimbs xSquared;
+    TLimbs dySquared;
+    SideBySide(
+        x.size(),
+        [&] {
+          MultiplyLimbs(xSquared, x, x);
+          AddLimbs(xSquared, TLimbs{1});
+        },
+        [&] {
+          MultiplyLimbs(dySquared, y, y);
+          MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+        });
+    holds = xSquared == dySquared;
+  }
+  if (!holds) return std::nullopt;
+  TDecimalPair pair;
+  SideBySide(
+      x.size(), [&] { pair.x = LimbsToDecimalString(x); },
+      [&] { pair.y = LimbsToDecimalString(y); });
+  return pair;
+}
+
 // The same convergent from the product of its terms.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): D before its period, as everywhere
 std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
@@ -55,6 +82,9 @@ std::optional<TDecimalPair> MinusOneOfProduct(Int64 d, Integer period,
                                               TInteger& checkY) {
   const auto count = static_cast<std::size_t>(period);
   if (period % 2 == 0 || !product.HasConvergent(count)) return std::nullopt;
+  if (const auto [p, q] = product.ConvergentLimbs(count); p != nullptr) {
+    return MinusOneOfLimbs(d, *p, *q);
+  }
   TInteger x;
   TInteger y;
   product.Convergent(count, x, y);

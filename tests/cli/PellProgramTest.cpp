@@ -770,6 +770,22 @@ TEST(PellStreamTest, WritesTheTermsOfALongPeriodIntoJsonWithoutKeepingThem) {
   EXPECT_EQ(std::count(line.begin(), line.end(), ','), 6300568 + 4);
 }
 
+// The solution of x² - D·y² = -1 of an odd period (10000000000037: 493,361
+// terms, x of 253,441 digits) is checked and written from the product's
+// limbs, as that of +1 is: within 50 MB of address space the line is the
+// same as without a limit. Checked in a TInteger's digits it needed some 70.
+TEST(PellStreamTest, ChecksTheSolutionOfMinusOneInLimbs) {
+  if (!kLimitsWork) GTEST_SKIP() << "no limits under the sanitizer";
+  const std::vector<std::string> run = {"--json", "--any-d", "--max-period", "2147483647",
+                                        "10000000000037"};
+  const pell_process::Result unlimited = pell_process::Run(Call{.arguments = run});
+  ASSERT_NE(unlimited.out.find(R"(,"minus_one":{"x":")"), std::string::npos);
+  const pell_process::Result limited =
+      pell_process::Run(Call{.arguments = run, .addressSpaceKiB = 50000});
+  EXPECT_EQ(limited.exitCode, 0);
+  EXPECT_TRUE(SameText(limited.out, unlimited.out));
+}
+
 // D = 1000000000000037 (period 25,957,849) takes some seconds, its
 // products more than one on eight cores: its progress shows on a terminal,
 // the products' at least, and is erased at the end; into a file, and with

@@ -366,11 +366,18 @@ def scaled(program):
             check(location is not None and location[0] >= 0 and location[1] >= 0,
                   "the window asks for a top-left corner on the screen (%r)" % (location,))
             # The window manager reparents the window once it maps it.
-            def framed():
-                pair = frame_and_client()
-                return pair if pair is not None and pair[0][1] < pair[1][1] else None
-
-            frame, client = wait_for(framed, "the window manager's frame")
+            framed = lambda pair: pair is not None and pair[0][1] < pair[1][1]
+            pair = poll(frame_and_client, framed)
+            if not framed(pair):
+                # What the window manager made of the window, for the failure.
+                state = subprocess.run(["xprop", "-name", TITLE, "WM_STATE", "_NET_WM_STATE"],
+                                       capture_output=True, text=True, check=False)
+                print("     frame and window %r, openbox %s, %s" % (
+                    pair, "running" if manager.poll() is None else
+                    "ended with status %d" % manager.returncode, state.stdout.strip()))
+                check(False, "the window manager frames the window")
+                return
+            frame, client = pair
             check(client[2] > 1000, "at scale 2 the window is taller than the screen (%d px)"
                   % client[2])
             check(frame[0] >= 0 and frame[1] >= 0,

@@ -94,6 +94,11 @@ class TPeriodProduct {
   bool HasConvergent(std::size_t n) const;
   // p(n-1) and q(n-1) of the last run's terms, where HasConvergent(n).
   void Convergent(std::size_t n, TInteger& p, TInteger& q) const;
+  // For n = r of an odd period r, p(r-1) and q(r-1) in the limbs that the
+  // product left them in, the solution of x² - D·y² = -1 (null for any other
+  // n): at millions of digits cheaper to check and to write from its limbs
+  // than from a TInteger's digits.
+  std::pair<const TLimbs*, const TLimbs*> ConvergentLimbs(std::size_t n) const;
 
   // The last run's partial quotients up to 2147483647: a(0) ... a(r) when it
   // found its period r, otherwise those that the expansion got to before it
