@@ -74,8 +74,16 @@ void TDigits::SetLength(std::size_t count) {
 void TDigits::CopyFrom(const Int64* elements, std::size_t count) {
   if (elements == data_) return;
   if (count > capacity_) {
-    length_ = 0;
-    Reallocate(count);
+    // The new room first, then the old given back: when memory runs out the
+    // array keeps its elements (an Add whose operand self takes on stays
+    // a whole integer), and the old ones are not copied for nothing.
+    Int64* room = digit_memory::Allocate(count);
+    std::memcpy(room, elements, count * sizeof(Int64));
+    ReleaseStorage();
+    data_ = room;
+    capacity_ = count;
+    length_ = count;
+    return;
   }
   if (count > 0) std::memcpy(data_, elements, count * sizeof(Int64));
   length_ = count;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
+#include <limits>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +84,24 @@ TEST_F(TDigitsCopyFromTest, CopiesIntoArraysOfEveryLength) {
       EXPECT_TRUE(HasFill(to, source, 7));
       EXPECT_TRUE(HasFill(from, source, 7));
     }
+  }
+}
+
+// An array that cannot grow keeps what it held: an integer whose Add takes
+// on its operand's elements (SubtractMagnitudes when self is the smaller)
+// must stay a whole integer when memory runs out. A count beyond the
+// address space fails at once, before any element is read.
+TEST_F(TDigitsCopyFromTest, KeepsItsElementsWhenNoMemoryIsLeft) {
+  constexpr std::size_t kBeyondMemory = std::numeric_limits<std::size_t>::max() / sizeof(Int64);
+  const Int64 source = 3;
+  for (std::size_t target : kLengths) {
+    SCOPED_TRACE(std::to_string(target) + " elements");
+    TDigits to;
+    Fill(to, target, 900);
+    EXPECT_THROW(to.CopyFrom(&source, kBeyondMemory), std::bad_alloc);
+    EXPECT_TRUE(HasFill(to, target, 900)) << "after CopyFrom";
+    EXPECT_THROW(to.SetLength(kBeyondMemory), std::bad_alloc);
+    EXPECT_TRUE(HasFill(to, target, 900)) << "after SetLength";
   }
 }
 

@@ -34,7 +34,8 @@ class TDigits {
   std::size_t Length() const { return length_; }
   // Keeps the elements below count and sets every new element to 0.
   void SetLength(std::size_t count);
-  // Makes the array a copy of count elements (Assign).
+  // Makes the array a copy of count elements (Assign). Where memory runs out
+  // (std::bad_alloc), the array keeps its elements, as SetLength does.
   void CopyFrom(const Int64* elements, std::size_t count);
   // An array of count zero elements with room for exactly that many.
   static TDigits Zeros(std::size_t count);
