@@ -48,31 +48,39 @@ std::optional<TDecimalPair> MinusOneOfConvergents(Int64 d, Integer period) {
                           *CheckY);
 }
 
-// MinusOneSolution in limbs: x² + 1 = D·y², and the texts straight from the
-// limbs, as ShowCheckedLimbs checks and writes the solution of +1.
-std::optional<TDecimalPair> MinusOneOfLimbs(Int64 d, const TLimbs& x, const TLimbs& y) {
-  bool holds = false;
-  {
-    TLimbs xSquared;
-    TLimbs dySquared;
-    SideBySide(
-        x.size(),
-        [&] {
-          MultiplyLimbs(xSquared, x, x);
-          AddLimbs(xSquared, TLimbs{1});
-        },
-        [&] {
-          MultiplyLimbs(dySquared, y, y);
-          MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
-        });
-    holds = xSquared == dySquared;
-  }
-  if (!holds) return std::nullopt;
+// Whether x² - D·y² = norm, for norm 1 or -1, in limbs: the 1 goes to the
+// side that lacks it, and the two squares are made side by side.
+bool HoldsInLimbs(Int64 d, const TLimbs& x, const TLimbs& y, int norm) {
+  TLimbs xSquared;
+  TLimbs dySquared;
+  SideBySide(
+      x.size(),
+      [&] {
+        MultiplyLimbs(xSquared, x, x);
+        if (norm < 0) AddLimbs(xSquared, TLimbs{1});
+      },
+      [&] {
+        MultiplyLimbs(dySquared, y, y);
+        MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
+        if (norm > 0) AddLimbs(dySquared, TLimbs{1});
+      });
+  return xSquared == dySquared;
+}
+
+// The decimal texts of x and y, side by side.
+TDecimalPair TextsOfLimbs(const TLimbs& x, const TLimbs& y) {
   TDecimalPair pair;
   SideBySide(
       x.size(), [&] { pair.x = LimbsToDecimalString(x); },
       [&] { pair.y = LimbsToDecimalString(y); });
   return pair;
+}
+
+// MinusOneSolution in limbs, checked and written as ShowCheckedLimbs checks
+// and writes the solution of +1.
+std::optional<TDecimalPair> MinusOneOfLimbs(Int64 d, const TLimbs& x, const TLimbs& y) {
+  if (!HoldsInLimbs(d, x, y, -1)) return std::nullopt;
+  return TextsOfLimbs(x, y);
 }
 
 // The same convergent from the product of its terms.
@@ -117,25 +125,9 @@ TSolutionShown CheckFailed(TStrings& items) {
 // limbs, none of it in a TInteger's digits.
 TSolutionShown ShowCheckedLimbs(TStrings& items, Int64 d, const TLimbs& x, const TLimbs& y) {
   ReportProgress(TProgressStage::Check, 0, 0);
-  bool holds = false;
-  {
-    TLimbs xSquared;
-    TLimbs dySquared;
-    SideBySide(
-        x.size(), [&] { MultiplyLimbs(xSquared, x, x); },
-        [&] {
-          MultiplyLimbs(dySquared, y, y);
-          MultiplyLimbsByWord(dySquared, static_cast<std::uint64_t>(d));
-          AddLimbs(dySquared, TLimbs{1});
-        });
-    holds = xSquared == dySquared;
-  }
-  if (!holds) return CheckFailed(items);
-  std::string xText;
-  std::string yText;
-  SideBySide(
-      x.size(), [&] { xText = LimbsToDecimalString(x); }, [&] { yText = LimbsToDecimalString(y); });
-  return ShownPair(items, std::move(xText), std::move(yText));
+  if (!HoldsInLimbs(d, x, y, 1)) return CheckFailed(items);
+  TDecimalPair texts = TextsOfLimbs(x, y);
+  return ShownPair(items, std::move(texts.x), std::move(texts.y));
 }
 
 TSolutionShown SolverFailed(TStrings& items) {
