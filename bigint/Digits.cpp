@@ -52,12 +52,11 @@ void TDigits::Swap(TDigits& other) noexcept {
   *this = std::move(held);
 }
 
-void TDigits::Reallocate(std::size_t capacity) {
-  Int64* elements = digit_memory::Allocate(capacity);
-  if (length_ > 0) std::memcpy(elements, data_, length_ * sizeof(Int64));
-  const std::size_t length = length_;
+void TDigits::Reallocate(std::size_t capacity, const Int64* elements, std::size_t length) {
+  Int64* room = digit_memory::Allocate(capacity);
+  if (length > 0) std::memcpy(room, elements, length * sizeof(Int64));
   ReleaseStorage();
-  data_ = elements;
+  data_ = room;
   length_ = length;
   capacity_ = capacity;
 }
@@ -65,7 +64,7 @@ void TDigits::Reallocate(std::size_t capacity) {
 void TDigits::SetLength(std::size_t count) {
   if (count > capacity_) {
     // Growing by a half at least keeps a run of one-element growths linear.
-    Reallocate(std::max(count, capacity_ + capacity_ / 2));
+    Reallocate(std::max(count, capacity_ + capacity_ / 2), data_, length_);
   }
   if (count > length_) std::fill(data_ + length_, data_ + count, Int64{0});
   length_ = count;
@@ -74,15 +73,8 @@ void TDigits::SetLength(std::size_t count) {
 void TDigits::CopyFrom(const Int64* elements, std::size_t count) {
   if (elements == data_) return;
   if (count > capacity_) {
-    // The new room first, then the old given back: when memory runs out the
-    // array keeps its elements (an Add whose operand self takes on stays
-    // a whole integer), and the old ones are not copied for nothing.
-    Int64* room = digit_memory::Allocate(count);
-    std::memcpy(room, elements, count * sizeof(Int64));
-    ReleaseStorage();
-    data_ = room;
-    capacity_ = count;
-    length_ = count;
+    // Only the new elements go into the new room.
+    Reallocate(count, elements, count);
     return;
   }
   if (count > 0) std::memcpy(data_, elements, count * sizeof(Int64));
@@ -91,7 +83,7 @@ void TDigits::CopyFrom(const Int64* elements, std::size_t count) {
 
 TDigits TDigits::Unset(std::size_t count) {
   TDigits elements;
-  if (count > kInlineCapacity) elements.Reallocate(count);
+  if (count > kInlineCapacity) elements.Reallocate(count, nullptr, 0);
   elements.length_ = count;
   return elements;
 }

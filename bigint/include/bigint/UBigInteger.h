@@ -53,7 +53,11 @@ class TDigits {
   static constexpr std::size_t kInlineCapacity = 20;
 
   bool IsInline() const { return data_ == inline_; }
-  void Reallocate(std::size_t capacity);
+  // Room for capacity elements in place of the old, holding the length
+  // elements given (the array's own or others): the room is made and filled
+  // before the old is given back, so that where memory runs out
+  // (std::bad_alloc) the array keeps its elements.
+  void Reallocate(std::size_t capacity, const Int64* elements, std::size_t length);
   // Takes other's elements; other is left empty.
   void TakeFrom(TDigits& other) noexcept;
   void ReleaseStorage() noexcept;
