@@ -15,8 +15,8 @@
 
 #include "GmpTestSupport.h"
 #include "KernelVariantTest.h"
+#include "Parallelism.h"
 #include "bigint/UPackedLimbs.h"
-#include "platform/Parallel.h"
 
 namespace {
 
@@ -135,7 +135,6 @@ TEST_P(TPackedLimbsMatrixTest, AgreesWithGmpInOrderAndSideBySide) {
   }
   const mpz_class expected[4] = {x[0] * x[4] + x[1] * x[6], x[0] * x[5] + x[1] * x[7],
                                  x[2] * x[4] + x[3] * x[6], x[2] * x[5] + x[3] * x[7]};
-  const unsigned threads = parallel::Parallelism();
   for (const unsigned parallelism : {1u, 8u}) {
     SCOPED_TRACE("parallelism " + std::to_string(parallelism));
     TLimbs m[8];
@@ -144,9 +143,10 @@ TEST_P(TPackedLimbsMatrixTest, AgreesWithGmpInOrderAndSideBySide) {
                              {&m[1], {{&m[0], &m[5]}, {&m[1], &m[7]}}},
                              {&m[2], {{&m[2], &m[4]}, {&m[3], &m[6]}}},
                              {&m[3], {{&m[2], &m[5]}, {&m[3], &m[7]}}}};
-    parallel::SetParallelism(parallelism);
-    SumsOfLimbProducts(sums);
-    parallel::SetParallelism(threads);
+    {
+      const TParallelism inScope(parallelism);
+      SumsOfLimbProducts(sums);
+    }
     for (std::size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(TextOf(m[k]), expected[k].get_str()) << "entry " << k;
       if (!m[k].empty()) {

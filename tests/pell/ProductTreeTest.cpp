@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "Parallelism.h"
 #include "PellTestSupport.h"
 #include "TableRows.h"
 #include "pell/ContinuedFraction.h"
 #include "pell/ProductTree.h"
 #include "pell/UPell.h"
 #include "pell/UnitVariables.h"
-#include "platform/Parallel.h"
 
 namespace {
 
@@ -240,20 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LongPeriodCase{"OddPeriod51287", 1564925261, 51287, 52753, 52749,
                                      "4485232643", "8094941449", "1133804493", "7517945940"}),
     RowName());
-
-// The parallelism of a test, and the one before it back when it ends.
-class TParallelism {
- public:
-  explicit TParallelism(unsigned threads) : saved_(parallel::Parallelism()) {
-    parallel::SetParallelism(threads);
-  }
-  TParallelism(const TParallelism&) = delete;
-  TParallelism& operator=(const TParallelism&) = delete;
-  ~TParallelism() { parallel::SetParallelism(saved_); }
-
- private:
-  const unsigned saved_;
-};
 
 struct ParallelCase {
   const char* name;

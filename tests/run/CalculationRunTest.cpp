@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Listings.h"
+#include "Parallelism.h"
 #include "SolutionPrinters.h"
 #include "TableRows.h"
 #include "bigint/LiveArrays.h"
-#include "platform/Parallel.h"
 #include "run/CalculationRun.h"
 
 // Failure messages name how a run ended and why.
@@ -505,13 +505,11 @@ TEST(RunCalculationTest, KeepsEveryConvergentOnlyForTheWindow) {
 // A run of D = 1000000000049 with the parallelism given: its period of
 // 300509 terms is listed while the product of the period is made.
 TRunResult WideRun(unsigned threads, std::vector<std::string>& lines) {
-  const unsigned saved = parallel::Parallelism();
-  parallel::SetParallelism(threads);
+  const TParallelism parallelism(threads);
   TStringList list;
   TTextWindow window("1000000000049", list);
   TRunResult result = RunCalculationShowingError(
       window, TMinusOne::Find, {TPairSource::TMethod::ProductTree, INT32_MAX, true, {}});
-  parallel::SetParallelism(saved);
   lines = list.Lines();
   return result;
 }
